@@ -1,0 +1,185 @@
+// What the four drills share: start-up, the main loop with its outcomes, the quit
+// confirmation and the hand-off, attribute bars and key rows, the title and start prompts,
+// the problem pick, the problem-screen frame pieces and the problem-end messages. Each drill
+// derives from Drill, hands it its own values (DrillValues) and its built-in records, and
+// supplies its steps (LoadTables, MakeProblem, ProblemScreen, AnswerLoop) and its pool.
+// Routines keep the names the drills were designed with and read their parameters from
+// members set just before the call (KX1..KK2 for AttrBar).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "runtime/random.h"
+#include "runtime/real.h"
+#include "runtime/records.h"
+
+namespace fw {
+
+using rt::Sng;
+
+struct Place {
+  int col = 0, row = 0;
+};
+// A band on the message row (or another named row): `cells` cells from `col`, high value
+// `hi` (twice the colour code), low value 5.
+struct BandSpec {
+  int cells = 0, col = 0, hi = 0;
+};
+// A message piece: text (UTF-8 in the tables), place, band; blank = number of blanks written
+// from column 0 of the row first (0: none).
+struct MessageSpec {
+  const char* text = "";
+  Place at;
+  BandSpec band;
+  int blank = 0;
+};
+
+struct KeyGuideEntry {
+  double x1, y1, x2, y2;  // box, world units of the screen's window
+  int box_color;
+  const char* caption;
+  int caption_col, caption_color;
+  const char* key_name;
+  int key_col;
+  BandSpec band;  // on row 1
+};
+
+// The per-drill values of the framework's tables.
+struct DrillValues {
+  const char* name;
+
+  // Quit confirmation.
+  Place quit_drill_phase;  // the title phase always uses (22,18)
+  int quit_blanks;         // 55 or 70
+
+  // Title.
+  bool reset_imon;
+  int frame_color;
+  double band_x1, band_y1, band_x2, band_y2;
+  int band_color;
+  long pause_before_glyphs;  // 0: none
+  int glyph_count, glyph_x0, glyph_dx, glyph_y;
+  int glyph_fg, glyph_bg;
+  long pause_after_glyph;  // 0: none
+  int intro_lines, intro_col;
+  long pause_after_char;
+  int space_prompt_hi;  // 12 yellow, 8 green
+
+  // Problem pick.
+  bool seed_with_sum;  // hours + minutes + seconds (qtydrill), else seconds
+  int draw_extra;      // n = pool size + draw_extra (formdrill: 0)
+  int draws_per_call;  // 1, or 10 in formdrill
+
+  // Problem screen frame.
+  std::vector<KeyGuideEntry> key_guide;
+  int score_right_col, score_row;
+  const char* score_suffix;  // "　点" or "点"
+
+  // Problem end.
+  int message_row;
+  MessageSpec legend;  // text empty: the drill has none
+  long retype_pause;
+  int points;
+  long pause_after_right;
+  long pause_before_all_correct;
+  MessageSpec all_correct;
+  long pause_after_all_correct;
+  MessageSpec new_problem;
+  MessageSpec all_done;
+  long pause_not_all_right;
+
+  // formdrill sets the text colour to 4 (green) right after the pick clears the screen.
+  bool pick_green_at_clear = false;
+};
+
+// What the answer step ends with; MainLoop acts on it.
+enum class Outcome { kProblemFinished, kNextSet, kHelpLeft, kIonTableLeft };
+
+class Drill {
+ public:
+  Drill(pc98::Machine& machine, const DrillValues& values, std::vector<rt::RecordTable> records);
+  virtual ~Drill() = default;
+
+  // The whole program: start-up, title, problems until an ending (never returns normally).
+  [[noreturn]] void MainLoop();
+
+ protected:
+  // --- the drill's steps ---
+  virtual void LoadTables() = 0;
+  virtual void MakeProblem() = 0;  // starts with ProblemPick(), ends with Pause(10000)
+  virtual void ProblemScreen() = 0;
+  virtual Outcome AnswerLoop() = 0;
+  virtual void AfterTitle() {}  // formdrill: LoadExclusions
+
+  // --- the drill's pool, for ProblemPick ---
+  virtual int PoolSize() const = 0;            // MMAX (MAX)
+  virtual bool Takeable(int entry) const = 0;  // SUMI = 0 (and the drill's own rule)
+  virtual void MarkUsed(int entry) = 0;
+  virtual void ClearProblemRecords() = 0;      // empties the per-problem records
+  virtual void AfterPickCount() {}             // coefdrill: MODE, IMISS, MON
+  virtual void BuildPicked() {}                // formdrill: make question MONDAI after a mark
+
+  // --- framework routines ---
+  void ScreenSetup();
+  void QuitConfirm();
+  [[noreturn]] void HandOff();
+  void AttrBar();  // KX1 cells of row KX2 from column KX3, attribute KK1*16+KK2
+  uint8_t KeyMatrixRow(int r);
+  void Pause(long n);
+  void TitleScreen();
+  void SpacePrompt();
+  void KanaLockCheck();
+  // The head of MakeProblem: clear, count, empty the records, MakingNotice, seed, draw,
+  // search and mark (draws_per_call times). Ends the drill through AllDoneExit if a search
+  // finds nothing takeable.
+  void ProblemPick();
+  void MakingNotice();      // box and "問題を作成しています"; window (0,0)-(80,20)
+  void KeyGuideBoxes();     // coefdrill/formdrill draw boxes and texts apart
+  void KeyGuideTexts();
+  void KeyGuide();          // boxes, then texts
+  void ScoreDisplay();
+  void RoundingHint();
+  void QuitNote();
+  void GradingLegend();
+  void AllCorrectMessage();
+  void NewProblemPrompt();  // waits for RETURN held alone, then IOK = 1
+  [[noreturn]] void AllDoneExit();
+
+  // --- small helpers for every drill ---
+  // A fixed UTF-8 text as Shift-JIS, converted on its first use and kept.
+  const std::string& Sj(const std::string& utf8);
+  // Writes a fixed UTF-8 text (through Sj) at a place in a colour.
+  void Say(int col, int row, const std::string& utf8, int color);
+  void SaySjis(int col, int row, const std::string& sjis, int color);
+  void Band(int row, const BandSpec& b);  // through AttrBar
+  void Blank(int row, int count);         // count blanks from column 0 in the text colour
+  void ShowMessage(const MessageSpec& msg);
+  // Polls until a byte arrives and returns it.
+  uint8_t WaitKey();
+  // A full-width text of a whole number: its digits without sign, "０".."９".
+  static std::string FullWidthNumber(long n);
+  bool Row(int r, int alone, int with_lock = -1);  // KeyMatrixRow(r) is one of the values
+
+  pc98::Machine& m_;
+  const DrillValues& values_;
+  rt::Records records_;
+  rt::Random rnd_;
+
+  // Program-wide framework state, under the drills' names.
+  Sng PPP = 0;
+  Sng IMON = 0;
+  Sng TOKUTEN = 0;  // coefdrill keeps MTEN in here as well
+  Sng IOK = 0;
+  Sng MNO = 0;
+  Sng IKEY = 0;
+  int MONDAI = 0;  // formdrill: questions made so far in the set
+  int KX1 = 0, KX2 = 0, KX3 = 0, KK1 = 0, KK2 = 0;
+
+ private:
+  std::map<std::string, std::string> sjis_;  // the cache behind Sj
+};
+
+}  // namespace fw

@@ -1,0 +1,89 @@
+// The numeric answer editor and the grading display of the two numeric drills (qtydrill,
+// moledrill): a key-polling loop over the problem's answer fields with a red cursor box,
+// digit and point entry with a length limit, clearing, the four cursor moves, the switch to
+// the calculator, and grading with green and red re-typing, points, the all-right message,
+// the new-problem prompt and the end of the drill.
+//
+// A drill plugs its fields in through the FieldGeometry hooks: fields are (WX, WY) with WX
+// 1..FieldColumns() and WY 1..FieldRows() (moledrill: one row of five fields). The cursor
+// visits them row by row (→ ←) and column by column (↓ ↑), passing over given and right
+// fields; grading and FirstOpenField go row by row from (1,1).
+#pragma once
+
+#include <string>
+
+#include "framework/drill.h"
+
+namespace fw {
+
+// Whether a typed entry is right against one accepted answer text: the same text, or the
+// same value when both are read as decimal numbers (double precision). "16", "16." and
+// "016" match "16.0"; ".4" matches "0.4"; an empty entry reads as 0.
+bool EntryMatches(const std::string& entry, const std::string& accepted);
+
+// A field's frame in world units of the problem screen's window.
+struct FieldFrame {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// A field's text area: `cols` columns from (col,row). Right-aligned entries of n characters
+// start at col + cols - 1 - 2n (their last column stays blank); left-aligned ones at col.
+struct FieldText {
+  int col = 0, row = 0, cols = 0;
+  bool right_aligned = false;
+};
+
+class NumericDrill : public Drill {
+ public:
+  using Drill::Drill;
+
+ protected:
+  Outcome AnswerLoop() override;
+
+  // --- FieldGeometry: the drill's fields ---
+  virtual int FieldColumns() const = 0;        // qtydrill MKAZ, moledrill 5
+  virtual int FieldRows() const { return 1; }  // qtydrill 3
+  virtual FieldFrame FieldRect(int wx, int wy) const = 0;
+  virtual FieldText FieldTextPos(int wx, int wy) const = 0;
+  virtual int LengthLimit(int wx, int wy) const = 0;  // qtydrill 5, moledrill KETA
+  virtual std::string& KaitoOf(int wx, int wy) = 0;   // KAITO
+  virtual bool Given(int wx, int wy) const = 0;       // IMOD = 1
+  virtual Sng& SeigoOf(int wx, int wy) = 0;           // SEIGO
+  // --- the drill's grading ---
+  virtual bool JudgeField(int wx, int wy) = 0;  // right against the field's accepted texts
+  virtual bool AnotherProblemLeft() = 0;        // the end test, after the all-right message
+  // --- the calculator, run with ROLL UP / ROLL DOWN; sets I to the key that ended it ---
+  virtual void RunCalculator() {}
+
+  // --- the editor's routines ---
+  void CommitEntry();
+  void RedrawField();
+  void AcceptDigit();
+  void AcceptPoint();
+  void ClearField();
+  void DrawCursorBox();
+  void EraseCursorBox();
+  // Puts the cursor on the first open field (row by row from (1,1)), draws its box,
+  // MOTO = its entry, TAS empty. Also places the first cursor of a problem screen.
+  void FirstOpenField();
+  virtual void CursorNext();
+  virtual void CursorPrev();
+  virtual void CursorDown();
+  virtual void CursorUp();
+  void GradeAnswers();
+
+  bool Open(int wx, int wy);  // neither given nor right
+  // Writes `text` (half-width digits and points) in full width at the field's place, in the
+  // current text colour; with a pause, one character at a time, each followed by the pause.
+  void WriteEntry(int wx, int wy, const std::string& text, long pause_per_char = 0);
+
+  // FieldEditState.
+  Sng WX = 1, WY = 1;
+  std::string MOTO, TAS;
+  Sng IDO = 0;
+  std::string I;
+
+ private:
+  void Move(void (*step)(int&, int&, int, int));
+};
+
+}  // namespace fw
