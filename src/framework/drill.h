@@ -118,9 +118,9 @@ class Drill {
   virtual int PoolSize() const = 0;            // MMAX (MAX)
   virtual bool Takeable(int entry) const = 0;  // SUMI = 0 (and the drill's own rule)
   virtual void MarkUsed(int entry) = 0;
-  virtual void ClearProblemRecords() = 0;      // empties the per-problem records
-  virtual void AfterPickCount() {}             // coefdrill: MODE, IMISS, MON
-  virtual void BuildPicked() {}                // formdrill: make question MONDAI after a mark
+  virtual void ClearProblemRecords() = 0;  // empties the per-problem records
+  virtual void AfterPickCount() {}         // coefdrill: MODE, IMISS, MON
+  virtual void BuildPicked() {}            // formdrill: make question MONDAI after a mark
 
   // --- framework routines ---
   void ScreenSetup();
@@ -136,14 +136,15 @@ class Drill {
   // search and mark (draws_per_call times). Ends the drill through AllDoneExit if a search
   // finds nothing takeable.
   void ProblemPick();
-  void MakingNotice();      // box and "問題を作成しています"; window (0,0)-(80,20)
-  void KeyGuideBoxes();     // coefdrill/formdrill draw boxes and texts apart
+  void MakingNotice();   // box and "問題を作成しています"; window (0,0)-(80,20)
+  void KeyGuideBoxes();  // coefdrill/formdrill draw boxes and texts apart
   void KeyGuideTexts();
-  void KeyGuide();          // boxes, then texts
+  void KeyGuide();  // boxes, then texts
   void ScoreDisplay();
   void RoundingHint();
   void QuitNote();
-  void GradingLegend();
+  void GradingLegend();  // blanking, text and band of the legend
+  // The drill's pause before it, its blanking, text and band, then the pause after it.
   void AllCorrectMessage();
   void NewProblemPrompt();  // waits for RETURN held alone, then IOK = 1
   [[noreturn]] void AllDoneExit();

@@ -76,10 +76,10 @@ class NumericDrill : public Drill {
   // current text colour; with a pause, one character at a time, each followed by the pause.
   void WriteEntry(int wx, int wy, const std::string& text, long pause_per_char = 0);
 
-  // FieldEditState.
-  Sng WX = 1, WY = 1;
+  // FieldEditState (whole numbers).
+  int WX = 1, WY = 1;
   std::string MOTO, TAS;
-  Sng IDO = 0;
+  int IDO = 0;
   std::string I;
 
  private:

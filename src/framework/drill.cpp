@@ -1,0 +1,301 @@
+#include "framework/drill.h"
+
+#include "runtime/sjis.h"
+
+namespace fw {
+
+namespace {
+
+// Bytes of the keys that answer the quit question; ﾝ and ﾐ are what Y and N give under the
+// KANA lock.
+bool IsYesKey(uint8_t b) { return b == 'Y' || b == 'y' || b == 0xDD; }
+bool IsNoKey(uint8_t b) { return b == 'N' || b == 'n' || b == 0xD0; }
+
+constexpr int kTitleQuitCol = 22, kTitleQuitRow = 18;
+
+}  // namespace
+
+Drill::Drill(pc98::Machine& machine, const DrillValues& values,
+             std::vector<rt::RecordTable> records)
+    : m_(machine), values_(values), records_(std::move(records)) {}
+
+void Drill::MainLoop() {
+  ScreenSetup();
+  m_.ArmQuit([this] { QuitConfirm(); });
+  PPP = 0;
+  TitleScreen();
+  AfterTitle();
+  PPP = 1;
+  bool make = true;
+  for (;;) {
+    if (make) MakeProblem();
+    ProblemScreen();
+    const Outcome outcome = AnswerLoop();
+    make = outcome == Outcome::kProblemFinished || outcome == Outcome::kNextSet;
+  }
+}
+
+// ------------------------------------------------------------ start-up and endings
+
+void Drill::ScreenSetup() {
+  m_.SetConsoleRows(20);
+  m_.SetScrollArea(0, 19);
+  m_.Screen(0, 0, 0, 1);
+  m_.View(0, 0, 639, 199);
+  m_.Cls();
+  m_.GCls();
+  m_.Color(7);
+}
+
+void Drill::QuitConfirm() {
+  // The interrupted work gets its text position, colour and bar parameters back after N.
+  const int col = m_.col(), row = m_.row(), color = m_.text_color();
+  const int kx1 = KX1, kx2 = KX2, kx3 = KX3, kk1 = KK1, kk2 = KK2;
+
+  const Place at = PPP == 0 ? Place{kTitleQuitCol, kTitleQuitRow}
+                            : Place{values_.quit_drill_phase.col, values_.message_row};
+  Blank(at.row, values_.quit_blanks);
+  m_.Locate(at.col, at.row);
+  m_.Print(Sj("終了してよろしいですか（Ｙ／Ｎ）"));
+  Band(at.row, BandSpec{32, at.col, 6});
+  for (;;) {
+    const uint8_t k = WaitKey();
+    if (IsYesKey(k)) HandOff();
+    if (IsNoKey(k)) break;
+  }
+  Blank(at.row, values_.quit_blanks);
+  m_.Locate(col, row);
+  m_.Color(color);
+  KX1 = kx1, KX2 = kx2, KX3 = kx3, KK1 = kk1, KK2 = kk2;
+}
+
+void Drill::HandOff() { m_.HandOff(); }
+
+// ------------------------------------------------------------ bars, rows, pauses
+
+void Drill::AttrBar() { m_.PaintAttr(KX2, KX3, KX1, static_cast<uint8_t>(KK1 * 16 + KK2)); }
+
+uint8_t Drill::KeyMatrixRow(int r) { return m_.KeyMatrixRow(r); }
+
+void Drill::Pause(long n) { m_.Pause(n); }
+
+bool Drill::Row(int r, int alone, int with_lock) {
+  const int v = KeyMatrixRow(r);
+  return v == alone || (with_lock >= 0 && v == with_lock);
+}
+
+// ------------------------------------------------------------ title
+
+void Drill::TitleScreen() {
+  const DrillValues& v = values_;
+  if (v.reset_imon) IMON = 0;
+  m_.Screen(0, 0, 0, 1);
+  m_.Box(70, 5, 540, 199, v.frame_color);
+  m_.Out68(0x08);
+  m_.BoxFill(v.band_x1, v.band_y1, v.band_x2, v.band_y2, v.band_color);
+  if (v.pause_before_glyphs > 0) Pause(v.pause_before_glyphs);
+  for (int i = 1; i <= v.glyph_count; ++i) {
+    const int jis = records_.ReadInt();
+    m_.Kanji(v.glyph_x0 + v.glyph_dx * (i - 1), v.glyph_y, static_cast<uint16_t>(jis), v.glyph_fg,
+             v.glyph_bg);
+    if (v.pause_after_glyph > 0) Pause(v.pause_after_glyph);
+  }
+  for (int i = 1; i <= v.intro_lines; ++i) {
+    const std::vector<std::string> chars = rt::Chars(records_.ReadText());
+    for (size_t j = 0; j < chars.size(); ++j) {
+      m_.Locate(v.intro_col + 2 * static_cast<int>(j), 8 + 2 * (i - 1));
+      m_.Color(7);
+      m_.Print(chars[j]);
+      Pause(v.pause_after_char);
+    }
+  }
+  LoadTables();
+  SpacePrompt();
+  KanaLockCheck();
+}
+
+void Drill::SpacePrompt() {
+  m_.Color(7);
+  m_.Locate(25, 18);
+  m_.Print(Sj("スペ－スキ－を押して下さい"));
+  KX1 = 26, KX2 = 18, KX3 = 25, KK1 = values_.space_prompt_hi, KK2 = 7;
+  AttrBar();
+  do {
+    WaitKey();
+  } while (KeyMatrixRow(0xE9) != 0xBF);
+}
+
+void Drill::KanaLockCheck() {
+  while (KeyMatrixRow(0xE8) == 0xDF) {
+    if (IKEY != 1) {
+      m_.Cls();
+      m_.GCls();
+      m_.Locate(16, 10);
+      m_.Print(Sj("カナｋｅｙがセットしてあります。解除して下さい。"));
+      KX1 = 48, KX2 = 10, KX3 = 16, KK1 = 4, KK2 = 5;
+      AttrBar();
+      IKEY = 1;
+    }
+  }
+}
+
+// ------------------------------------------------------------ problem pick
+
+void Drill::ProblemPick() {
+  m_.Cls();
+  m_.GCls();
+  if (values_.pick_green_at_clear) m_.Color(4);
+  IMON = IMON + 1;
+  IOK = 0;
+  AfterPickCount();
+  ClearProblemRecords();
+  MakingNotice();
+
+  const pc98::TimeOfDay t = m_.Time();
+  const int seed = values_.seed_with_sum ? t.hours + t.minutes + t.seconds : t.seconds;
+  rnd_.Seed(static_cast<int16_t>(seed));
+
+  const int mmax = PoolSize();
+  const Sng n = Sng(mmax + values_.draw_extra);
+  MONDAI = 0;
+  for (int d = 0; d < values_.draws_per_call; ++d) {
+    int mno = static_cast<int>(rt::Floor(rnd_.Next() * n + Sng(0.5)).f());
+    if (mno > mmax) mno = mmax;
+    if (mno == 0) mno = 1;
+    // Downward with wrap-around; a pool with nothing takeable ends the drill rather than
+    // searching forever.
+    for (int steps = 0; !Takeable(mno); ++steps) {
+      if (steps >= mmax) AllDoneExit();
+      mno = mno - 1;
+      if (mno == 0) mno = mmax;
+    }
+    MNO = mno;
+    MONDAI = MONDAI + 1;
+    MarkUsed(mno);
+    BuildPicked();
+  }
+}
+
+void Drill::MakingNotice() {
+  m_.Window(0, 0, 80, 20);
+  m_.Box(25, 8, 55, 11, 7);
+  m_.Color(4);
+  m_.Locate(30, 9);
+  m_.Print(Sj("問題を作成しています"));
+}
+
+// ------------------------------------------------------------ problem screen frame
+
+void Drill::KeyGuideBoxes() {
+  for (const KeyGuideEntry& e : values_.key_guide) m_.Box(e.x1, e.y1, e.x2, e.y2, e.box_color);
+}
+
+void Drill::KeyGuideTexts() {
+  for (const KeyGuideEntry& e : values_.key_guide) {
+    Say(e.caption_col, 0, e.caption, e.caption_color);
+    Say(e.key_col, 1, e.key_name, 7);
+    Band(1, e.band);
+  }
+  m_.Color(7);
+}
+
+void Drill::KeyGuide() {
+  KeyGuideBoxes();
+  KeyGuideTexts();
+}
+
+void Drill::ScoreDisplay() {
+  const std::string text =
+      FullWidthNumber(static_cast<long>(TOKUTEN.d())) + Sj(values_.score_suffix);
+  const int width = rt::DisplayWidth(text);
+  const int start = values_.score_right_col + 1 - width;
+  m_.Locate(start, values_.score_row);
+  m_.Print(text);
+  Band(values_.score_row, BandSpec{width, start, 12});
+}
+
+void Drill::RoundingHint() {
+  Say(6, 18, "答は小数点以下第２位を四捨五入し第１位まで求めよ", 7);
+  Band(18, BandSpec{48, 6, 14});
+}
+
+void Drill::QuitNote() {
+  m_.Box(275, 85, 305, 95, 6);
+  Say(56, 17, "終了", 5);
+  Say(55, 18, "ｆ・１", 7);
+  Band(18, BandSpec{6, 55, 6});
+}
+
+// ------------------------------------------------------------ problem end
+
+void Drill::GradingLegend() {
+  if (values_.legend.text[0] != '\0') ShowMessage(values_.legend);
+}
+
+void Drill::AllCorrectMessage() {
+  if (values_.pause_before_all_correct > 0) Pause(values_.pause_before_all_correct);
+  ShowMessage(values_.all_correct);
+  if (values_.pause_after_all_correct > 0) Pause(values_.pause_after_all_correct);
+}
+
+void Drill::NewProblemPrompt() {
+  ShowMessage(values_.new_problem);
+  do {
+    WaitKey();
+  } while (KeyMatrixRow(0xE1) != 0x7F);
+  IOK = 1;
+}
+
+void Drill::AllDoneExit() {
+  ShowMessage(values_.all_done);
+  WaitKey();
+  HandOff();
+}
+
+// ------------------------------------------------------------ helpers
+
+const std::string& Drill::Sj(const std::string& utf8) {
+  auto it = sjis_.find(utf8);
+  if (it == sjis_.end()) it = sjis_.emplace(utf8, rt::Sjis(utf8)).first;
+  return it->second;
+}
+
+void Drill::Say(int col, int row, const std::string& utf8, int color) {
+  SaySjis(col, row, Sj(utf8), color);
+}
+
+void Drill::SaySjis(int col, int row, const std::string& sjis, int color) {
+  m_.Locate(col, row);
+  m_.Color(color);
+  m_.Print(sjis);
+}
+
+void Drill::Band(int row, const BandSpec& b) {
+  KX1 = b.cells, KX2 = row, KX3 = b.col, KK1 = b.hi, KK2 = 5;
+  AttrBar();
+}
+
+void Drill::Blank(int row, int count) {
+  m_.Locate(0, row);
+  m_.Print(std::string(static_cast<size_t>(count), ' '));
+}
+
+void Drill::ShowMessage(const MessageSpec& msg) {
+  if (msg.blank > 0) Blank(msg.at.row, msg.blank);
+  m_.Locate(msg.at.col, msg.at.row);
+  m_.Print(Sj(msg.text));
+  if (msg.band.cells > 0) Band(msg.at.row, msg.band);
+}
+
+uint8_t Drill::WaitKey() {
+  for (;;) {
+    if (const std::optional<uint8_t> b = m_.Inkey()) return *b;
+  }
+}
+
+std::string Drill::FullWidthNumber(long n) {
+  if (n < 0) n = -n;
+  return rt::ToFullWidth(std::to_string(n));
+}
+
+}  // namespace fw

@@ -1,0 +1,219 @@
+#include "framework/numeric_drill.h"
+
+#include "runtime/sjis.h"
+
+namespace fw {
+
+namespace {
+
+// One step of each cursor order over cols x rows fields, wrapping at the ends.
+void StepNext(int& wx, int& wy, int cols, int rows) {
+  if (++wx > cols) wx = 1, ++wy;
+  if (wy > rows) wx = 1, wy = 1;
+}
+void StepPrev(int& wx, int& wy, int cols, int rows) {
+  if (--wx < 1) wx = cols, --wy;
+  if (wy < 1) wx = cols, wy = rows;
+}
+void StepDown(int& wx, int& wy, int cols, int rows) {
+  if (++wy > rows) wy = 1, ++wx;
+  if (wx > cols) wx = 1, wy = 1;
+}
+void StepUp(int& wx, int& wy, int cols, int rows) {
+  if (--wy < 1) wy = rows, --wx;
+  if (wx < 1) wx = cols, wy = rows;
+}
+
+bool IsDigitKey(const std::string& key) { return !key.empty() && key[0] >= '0' && key[0] <= '9'; }
+
+}  // namespace
+
+bool EntryMatches(const std::string& entry, const std::string& accepted) {
+  return entry == accepted || rt::ReadDbl(entry) == rt::ReadDbl(accepted);
+}
+
+Outcome NumericDrill::AnswerLoop() {
+  MOTO.clear();
+  TAS.clear();
+  for (;;) {
+    I = std::string(1, static_cast<char>(WaitKey()));
+    // Every test runs for every key, each reading its row at its own moment.
+    if (Row(0xE8, 0xFB, 0xDB)) {
+      CommitEntry(), RedrawField(), CursorNext();
+      IDO = 1;
+    }
+    if (Row(0xEA, 0xFB, 0x7B)) {
+      CommitEntry(), RedrawField(), CursorPrev();
+      IDO = 1;
+    }
+    if (Row(0xE8, 0xFD, 0xDD)) {
+      CommitEntry(), RedrawField(), CursorUp();
+      IDO = 1;
+    }
+    if (Row(0xEA, 0xFD, 0x7D)) {
+      CommitEntry(), RedrawField(), CursorDown();
+      IDO = 1;
+    }
+    if (Row(0xE9, 0x7F)) {
+      CommitEntry(), RedrawField(), GradeAnswers();
+      if (IOK == 1) return Outcome::kProblemFinished;
+      FirstOpenField();
+      IDO = 1;
+    }
+    if (Row(0xE8, 0xF7, 0xD7)) ClearField();
+    if (Row(0xEB, 0xFE, 0xFD)) RunCalculator();
+    const bool digit = IsDigitKey(I), point = I == ".";
+    if (digit || point) {
+      if (digit) AcceptDigit();
+      if (point) AcceptPoint();
+      CommitEntry();
+      RedrawField();
+      if (rt::CharCount(KaitoOf(WX, WY)) >= LengthLimit(WX, WY)) {
+        CursorNext();
+        IDO = 1;
+      }
+    }
+  }
+}
+
+void NumericDrill::CommitEntry() {
+  MOTO += TAS;
+  KaitoOf(WX, WY) = MOTO;
+  TAS.clear();
+}
+
+void NumericDrill::RedrawField() {
+  const FieldText t = FieldTextPos(WX, WY);
+  m_.Locate(t.col, t.row);
+  m_.Print(std::string(static_cast<size_t>(t.cols), ' '));
+  m_.Color(7);
+  WriteEntry(WX, WY, KaitoOf(WX, WY));
+}
+
+void NumericDrill::AcceptDigit() {
+  if (IDO == 1) {
+    MOTO.clear();
+    KaitoOf(WX, WY).clear();
+    IDO = 0;
+  }
+  if (rt::CharCount(MOTO) < LengthLimit(WX, WY)) TAS = I;
+}
+
+void NumericDrill::AcceptPoint() {
+  if (IDO == 1) {
+    MOTO.clear();
+    KaitoOf(WX, WY).clear();
+    IDO = 0;
+  }
+  if (rt::CharCount(MOTO) < LengthLimit(WX, WY) && MOTO.find('.') == std::string::npos) TAS = ".";
+}
+
+void NumericDrill::ClearField() {
+  MOTO.clear();
+  TAS.clear();
+  KaitoOf(WX, WY).clear();
+  const FieldText t = FieldTextPos(WX, WY);
+  m_.Locate(t.col, t.row);
+  m_.Print(std::string(static_cast<size_t>(t.cols), ' '));
+}
+
+void NumericDrill::DrawCursorBox() {
+  const FieldFrame f = FieldRect(WX, WY);
+  m_.Box(f.x1, f.y1, f.x2, f.y2, 2);
+}
+
+void NumericDrill::EraseCursorBox() {
+  const FieldFrame f = FieldRect(WX, WY);
+  m_.Box(f.x1, f.y1, f.x2, f.y2, 7);
+}
+
+bool NumericDrill::Open(int wx, int wy) { return !Given(wx, wy) && SeigoOf(wx, wy) != 1; }
+
+void NumericDrill::FirstOpenField() {
+  for (int wy = 1; wy <= FieldRows(); ++wy) {
+    for (int wx = 1; wx <= FieldColumns(); ++wx) {
+      if (!Open(wx, wy)) continue;
+      WX = wx, WY = wy;
+      DrawCursorBox();
+      MOTO = KaitoOf(WX, WY);
+      TAS.clear();
+      return;
+    }
+  }
+}
+
+void NumericDrill::Move(void (*step)(int&, int&, int, int)) {
+  EraseCursorBox();
+  const int cols = FieldColumns(), rows = FieldRows();
+  int wx = WX, wy = WY;
+  // One round over all fields at most: with a single open field the move comes back to it.
+  for (int n = 0; n < cols * rows; ++n) {
+    step(wx, wy, cols, rows);
+    if (Open(wx, wy)) break;
+  }
+  WX = wx, WY = wy;
+  DrawCursorBox();
+  MOTO = KaitoOf(WX, WY);
+}
+
+void NumericDrill::CursorNext() { Move(&StepNext); }
+void NumericDrill::CursorPrev() { Move(&StepPrev); }
+void NumericDrill::CursorDown() { Move(&StepDown); }
+void NumericDrill::CursorUp() { Move(&StepUp); }
+
+void NumericDrill::WriteEntry(int wx, int wy, const std::string& text, long pause_per_char) {
+  if (text.empty()) return;
+  const FieldText t = FieldTextPos(wx, wy);
+  const std::vector<std::string> chars = rt::Chars(rt::ToFullWidth(text));
+  const int n = static_cast<int>(chars.size());
+  const int start = t.right_aligned ? t.col + t.cols - 1 - 2 * n : t.col;
+  if (pause_per_char <= 0) {
+    m_.Locate(start, t.row);
+    m_.Print(rt::ToFullWidth(text));
+    return;
+  }
+  for (int k = 0; k < n; ++k) {
+    m_.Locate(start + 2 * k, t.row);
+    m_.Print(chars[static_cast<size_t>(k)]);
+    Pause(pause_per_char);
+  }
+}
+
+void NumericDrill::GradeAnswers() {
+  EraseCursorBox();
+  GradingLegend();
+  const int cols = FieldColumns(), rows = FieldRows();
+  for (int wy = 1; wy <= rows; ++wy) {
+    for (int wx = 1; wx <= cols; ++wx) {
+      if (!Open(wx, wy)) continue;
+      const bool right = JudgeField(wx, wy);
+      SeigoOf(wx, wy) = right ? 1 : 0;
+      m_.Color(right ? 4 : 2);
+      WriteEntry(wx, wy, KaitoOf(wx, wy), values_.retype_pause);
+      m_.Color(7);
+      if (right) {
+        TOKUTEN = TOKUTEN + values_.points;
+        ScoreDisplay();
+        Pause(values_.pause_after_right);
+      }
+    }
+  }
+  bool all_right = true;
+  for (int wy = 1; wy <= rows; ++wy)
+    for (int wx = 1; wx <= cols; ++wx)
+      if (!Given(wx, wy) && SeigoOf(wx, wy) == 0) all_right = false;
+  if (!all_right) {
+    IOK = 0;
+    Pause(values_.pause_not_all_right);
+    RoundingHint();
+    return;
+  }
+  AllCorrectMessage();
+  if (AnotherProblemLeft()) {
+    NewProblemPrompt();
+  } else {
+    AllDoneExit();
+  }
+}
+
+}  // namespace fw
