@@ -1,0 +1,238 @@
+#include "moledrill/moledrill.h"
+
+#include <vector>
+
+#include "moledrill/mole_problem.h"
+#include "runtime/sjis.h"
+
+namespace drills {
+
+namespace {
+
+long N(Sng v) { return rt::ToInt16(v.d()); }
+
+std::vector<rt::RecordTable> Records() {
+  std::vector<rt::RecordTable> r = mole::BuiltInRecords();
+  r.push_back(calc::CalculatorRecords());
+  return r;
+}
+
+const fw::DrillValues kValues = {
+    .name = "moledrill",
+    .quit_drill_phase = {12, 18},
+    .quit_blanks = 55,
+    .reset_imon = true,
+    .frame_color = 6,
+    .band_x1 = 155,
+    .band_y1 = 8,
+    .band_x2 = 450,
+    .band_y2 = 40,
+    .band_color = 1,
+    .pause_before_glyphs = 2000,
+    .glyph_count = 14,
+    .glyph_x0 = 190,
+    .glyph_dx = 16,
+    .glyph_y = 16,
+    .glyph_fg = 0,
+    .glyph_bg = 6,
+    .pause_after_glyph = 1000,
+    .intro_lines = 3,
+    .intro_col = 10,
+    .pause_after_char = 1000,
+    .space_prompt_hi = 8,
+    .seed_with_sum = false,
+    .draw_extra = 10,
+    .draws_per_call = 1,
+    .key_guide =
+        {
+            {5, 0, 65, 10, 6, "解答欄移動", 2, 4, "↑↓→←", 3, {10, 2, 14}},
+            {70, 0, 120, 10, 6, "解答記入", 15, 4, "数字キ－", 15, {8, 15, 14}},
+            {125, 0, 165, 10, 6, "削　除", 26, 4, "ＤＥＬ", 26, {6, 26, 14}},
+            {175, 0, 215, 10, 6, "採　点", 36, 4, "ＥＳＣ", 36, {6, 36, 10}},
+            {220, 0, 290, 10, 6, "電卓<-->解答", 45, 4, "ＲＯＬＬＵＰ", 45, {12, 45, 10}},
+        },
+    .score_right_col = 57,
+    .score_row = 5,
+    .score_suffix = "　点",
+    .message_row = 18,
+    .legend = {"［採点］　　［緑：正解　　赤：誤答］", {12, 18}, {36, 12, 12}, 55},
+    .retype_pause = 1000,
+    .points = 2,
+    .pause_after_right = 800,
+    .pause_before_all_correct = 10000,
+    .all_correct = {"全問　正解です", {23, 18}, {34, 13, 8}, 55},
+    .pause_after_all_correct = 20000,
+    .new_problem = {"新しい問題を作成します。リタ－ンキ－を押して下さい", {3, 18}, {52, 2, 10}, 0},
+    .all_done = {"全問終了しました。練習を終わります", {13, 18}, {38, 11, 4}, 55},
+    .pause_not_all_right = 15000,
+};
+
+}  // namespace
+
+MoleDrill::MoleDrill(pc98::Machine& m) : NumericDrill(m, kValues, Records()), calc_(m, records_) {}
+
+void MoleDrill::LoadTables() {
+  int i = 0;
+  for (;;) {
+    std::string name = records_.ReadText();
+    if (name == "END") break;
+    ++i;
+    MNAM(i) = name;
+    MONO(i) = records_.ReadText();
+    BUN(i) = records_.ReadSng();
+  }
+  BMAX = i;
+  int counter = 0;
+  for (int s = 1; s <= i; ++s) {
+    for (int k = 1; k <= 4; ++k) {
+      ++counter;
+      MSU(counter) = s;
+      PTAN(counter) = k;
+    }
+  }
+  MMAX = counter;
+  for (int g = 1; g <= 4; ++g) GEN(g) = records_.ReadText();
+  TANI(1) = rt::Sjis("（モル）");
+  TANI(2) = rt::Sjis("　（個）");
+  TANI(3) = rt::Sjis("　（ｌ）");
+  TANI(4) = rt::Sjis("　（ｇ）");
+}
+
+int MoleDrill::PoolSize() const { return static_cast<int>(N(MMAX)); }
+bool MoleDrill::Takeable(int entry) const { return SUMI(entry) == Sng(0); }
+void MoleDrill::MarkUsed(int entry) { SUMI(entry) = 1; }
+
+void MoleDrill::ClearProblemRecords() {
+  for (auto* t : {&IMOD, &SEIGO, &KETA, &XITI, &YITI, &LX1, &LX2, &LY1, &LY2}) t->Fill(0);
+  KAITO.Fill("");
+  KAI.Fill("");
+}
+
+void MoleDrill::MakeProblem() {
+  ProblemPick();
+  const long s = N(MSU(N(MNO)));
+  BUTU = MNAM(s);
+  SIKI = MONO(s);
+  RYOU = BUN(s);
+  MODE = PTAN(N(MNO));
+  if (MODE == Sng(1)) IMOD(1) = 1;
+  if (MODE == Sng(2)) {
+    IMOD(2) = 1;
+    IMOD(3) = 1;
+  }
+  if (MODE == Sng(3)) IMOD(4) = 1;
+  if (MODE == Sng(4)) IMOD(5) = 1;
+
+  // The amount comes from a fresh seed of the seconds, as the pick's did: within the same
+  // second the pick's value returns, so entry and amount go together.
+  rnd_.Seed(static_cast<int16_t>(m_.Time().seconds));
+  KOU = mole::AmountIndex(rnd_.Next());
+  const mole::Answers a = mole::MakeAnswers(KOU, RYOU);
+  MOL = a.MOL;
+  KOSU = a.KOSU;
+  SISU = a.SISU;
+  MOL2 = a.MOL2;
+  MOL1 = a.MOL1;
+  VOL = MOL2 * Sng(22.4);
+  WEI = MOL2 * RYOU;
+  for (int i = 1; i <= mole::kFields; ++i) {
+    KAI(i, 1) = a.KAI[i][1];
+    KAI(i, 2) = a.KAI[i][2];
+    KETA(i) = a.KETA[i];
+  }
+  for (int i = 1; i <= mole::kFields; ++i) {
+    XX = KETA(i) * Sng(2);
+    const mole::FieldPlace f = mole::PlaceOf(i, a.KETA[i]);
+    XITI(i) = f.XITI;
+    YITI(i) = f.YITI;
+    LX1(i) = f.LX1;
+    LY1(i) = f.LY1;
+    LX2(i) = f.LX2;
+    LY2(i) = f.LY2;
+  }
+  Pause(10000);
+}
+
+void MoleDrill::AtomicMassBox() {
+  m_.Box(295, 0, 395, 25, 7);
+  m_.Line(295, 5, 395, 5, 7);
+  Say(63, 0, "原   子   量", 6);
+  for (int g = 1; g <= 4; ++g) SaySjis(60, g, GEN(g), 7);
+}
+
+void MoleDrill::ProblemScreen() {
+  static const std::string kDai = rt::Sjis("第"), kMon = rt::Sjis("問　"), kOpen = rt::Sjis("（"),
+                           kClose = rt::Sjis("）"), kTask = rt::Sjis("について空欄の値を求めよ");
+  m_.Cls();
+  m_.GCls();
+  m_.View(0, 0, 639, 199);
+  m_.Window(0, 0, 400, 100);
+  m_.Color(7);
+  m_.Out68(0x08);
+  m_.Box(0, 0, 400, 100, 7);
+  KeyGuide();
+  AtomicMassBox();
+  IM = FullWidthNumber(N(IMON));
+
+  LF = mole::HeadingWidth(IM, BUTU, SIKI);
+  m_.Locate(2, 3);
+  m_.Color(7);
+  m_.Print(kDai + IM + kMon);
+  m_.Color(6);
+  m_.Print(BUTU + kOpen + SIKI + kClose);
+  m_.Color(7);
+  m_.Print(kTask);
+  m_.Line(10, 21, 10 + 5 * LF.d(), 21, 7);
+
+  Say(10, 6, "Ａ．モル数・・", 7);
+  Say(10, 9, "Ｂ．分子数・・", 7);
+  Say(10, 12, "Ｃ．体　積・・", 7);
+  Say(10, 15, "Ｄ．重　さ・・", 7);
+  Say(31, 9, " × １０", 7);
+  for (int t = 1; t <= 4; ++t) SaySjis(41, 3 + 3 * t, TANI(t), 7);
+
+  for (int i = 1; i <= mole::kFields; ++i) {
+    m_.Box(LX1(i).d(), LY1(i).d(), LX2(i).d(), LY2(i).d(), 7);
+    if (IMOD(i) == Sng(1)) {
+      SaySjis(N(XITI(i)), N(YITI(i)), rt::ToFullWidth(KAI(i, 1)), 6);
+      m_.Color(7);
+    }
+  }
+  if (TOKUTEN != Sng(0)) ScoreDisplay();
+
+  WX = IMOD(1) == Sng(1) ? 2 : 1;
+  WY = 1;
+  DrawCursorBox();
+
+  RoundingHint();
+  calc_.Draw();
+  QuitNote();
+}
+
+fw::FieldFrame MoleDrill::FieldRect(int wx, int) const {
+  return {LX1(wx).d(), LY1(wx).d(), LX2(wx).d(), LY2(wx).d()};
+}
+
+fw::FieldText MoleDrill::FieldTextPos(int wx, int) const {
+  return {static_cast<int>(N(XITI(wx))), static_cast<int>(N(YITI(wx))),
+          static_cast<int>(2 * N(KETA(wx))), false};
+}
+
+int MoleDrill::LengthLimit(int wx, int) const { return static_cast<int>(N(KETA(wx))); }
+std::string& MoleDrill::KaitoOf(int wx, int) { return KAITO(wx); }
+bool MoleDrill::Given(int wx, int) const { return IMOD(wx) == Sng(1); }
+Sng& MoleDrill::SeigoOf(int wx, int) { return SEIGO(wx); }
+
+bool MoleDrill::JudgeField(int wx, int) {
+  return fw::EntryMatches(KAITO(wx), KAI(wx, 1)) || fw::EntryMatches(KAITO(wx), KAI(wx, 2));
+}
+
+bool MoleDrill::AnotherProblemLeft() { return IMON < MMAX; }
+
+void MoleDrill::RunCalculator() { calc_.Run(I); }
+
+std::unique_ptr<fw::Drill> MakeDrill_moledrill(pc98::Machine& m) {
+  return std::make_unique<MoleDrill>(m);
+}
+
+}  // namespace drills
