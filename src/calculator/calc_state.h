@@ -13,12 +13,12 @@ namespace calc {
 // mark (row 6, columns 64-66). Every call leaves the text colour white.
 class CalcScreen {
  public:
-  virtual void BlankDisplay() = 0;                    // 11 blanks over the display line
-  virtual void ShowDisplay(const std::string& f) = 0; // F right-aligned at column 75, yellow
-  virtual void ShowOverflowMark() = 0;                // the half glyph E at column 75, yellow
-  virtual void ShowZero() = 0;                        // the half glyph 0 at column 75, yellow
-  virtual void ShowMemoryMark() = 0;                  // the half glyph M on its red band
-  virtual void BlankMemoryMark() = 0;                 // 3 blanks over mark and band
+  virtual void BlankDisplay() = 0;                     // 11 blanks over the display line
+  virtual void ShowDisplay(const std::string& f) = 0;  // F right-aligned at column 75, yellow
+  virtual void ShowOverflowMark() = 0;                 // the half glyph E at column 75, yellow
+  virtual void ShowZero() = 0;                         // the half glyph 0 at column 75, yellow
+  virtual void ShowMemoryMark() = 0;                   // the half glyph M on its red band
+  virtual void BlankMemoryMark() = 0;                  // 3 blanks over mark and band
 
  protected:
   ~CalcScreen() = default;
