@@ -1,0 +1,346 @@
+#include "platform/headless/headless.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "runtime/sjis.h"
+
+namespace pc98 {
+namespace {
+
+constexpr uint64_t kPollUs = 1000;
+constexpr uint64_t kStepUs = 100;
+// A program that neither waits nor pauses for this many operations is stuck.
+constexpr uint64_t kBusyPumpLimit = 2'000'000'000ull;
+
+bool IsModifier(uint8_t c) { return c == key::kShift || c == key::kCtrl || c == key::kGrph; }
+
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> w;
+  std::istringstream in(s);
+  for (std::string x; in >> x;) w.push_back(x);
+  return w;
+}
+
+bool ParseTime(const std::string& s, long* seconds) {
+  int h = 0, m = 0, sec = 0;
+  char extra = 0;
+  if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &extra) != 3) return false;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
+  *seconds = h * 3600L + m * 60L + sec;
+  return true;
+}
+
+}  // namespace
+
+struct Headless::Command {
+  enum Kind { kIdle, kTap, kPress, kRelease, kAfter, kLock, kClock, kDump, kPeek, kPng } kind;
+  std::vector<std::vector<uint8_t>> taps;  // kTap: one or more chords, in turn
+  std::vector<uint8_t> keys;               // kPress, kRelease
+  std::string text;                        // label or file
+  uint64_t ms = 0;
+  uint8_t lock = 0;
+  bool on = false;
+  long seconds = 0;
+  size_t tap = 0;
+  int phase = 0;
+  bool started = false;
+  uint64_t deadline = 0;
+};
+
+Headless::Headless(std::istream& script, std::ostream& out, TimeOfDay start, const Font* font)
+    : script_(script), out_(out), font_(font) {
+  clock_base_s_ = start.hours * 3600L + start.minutes * 60L + start.seconds;
+}
+
+void Headless::Fail(const std::string& what) {
+  throw SimStop{SimStop::kScriptError, "line " + std::to_string(line_no_) + ": " + what};
+}
+
+bool Headless::NextCommand() {
+  std::string line;
+  while (std::getline(script_, line)) {
+    ++line_no_;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    line = line.substr(first);
+    const size_t sp = line.find_first_of(" \t");
+    const std::string verb = line.substr(0, sp);
+    std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+    const size_t rest_first = rest.find_first_not_of(" \t");
+    rest = rest_first == std::string::npos ? "" : rest.substr(rest_first);
+    auto c = std::make_shared<Command>();
+    auto keys_of = [&](const std::string& words) {
+      std::vector<uint8_t> keys;
+      for (const auto& w : Words(words)) {
+        const auto code = KeyByName(w);
+        if (!code) Fail("unknown key " + w);
+        keys.push_back(*code);
+      }
+      if (keys.empty()) Fail(verb + " needs at least one key");
+      return keys;
+    };
+    if (verb == "idle") {
+      c->kind = Command::kIdle;
+    } else if (verb == "tap") {
+      c->kind = Command::kTap;
+      auto keys = keys_of(rest);
+      std::stable_partition(keys.begin(), keys.end(), IsModifier);
+      c->taps.push_back(keys);
+    } else if (verb == "type") {
+      c->kind = Command::kTap;
+      if (rest.empty()) Fail("type needs a text");
+      for (char ch : rest) {
+        const auto stroke = StrokeFor(ch);
+        if (!stroke) Fail(std::string("no key types '") + ch + "'");
+        if (stroke->shift) c->taps.push_back({key::kShift, stroke->code});
+        else c->taps.push_back({stroke->code});
+      }
+    } else if (verb == "press" || verb == "release") {
+      c->kind = verb == "press" ? Command::kPress : Command::kRelease;
+      c->keys = keys_of(rest);
+    } else if (verb == "after") {
+      c->kind = Command::kAfter;
+      char* end = nullptr;
+      const long v = std::strtol(rest.c_str(), &end, 10);
+      if (rest.empty() || *end != '\0' || v < 0) Fail("after needs a number of milliseconds");
+      c->ms = static_cast<uint64_t>(v);
+    } else if (verb == "lock") {
+      c->kind = Command::kLock;
+      const auto w = Words(rest);
+      if (w.size() != 2 || (w[0] != "KANA" && w[0] != "CAPS") || (w[1] != "on" && w[1] != "off"))
+        Fail("lock takes KANA or CAPS, then on or off");
+      c->lock = w[0] == "KANA" ? key::kKana : key::kCaps;
+      c->on = w[1] == "on";
+    } else if (verb == "clock") {
+      c->kind = Command::kClock;
+      if (!ParseTime(rest, &c->seconds)) Fail("clock needs HH:MM:SS");
+    } else if (verb == "dump" || verb == "peek") {
+      c->kind = verb == "dump" ? Command::kDump : Command::kPeek;
+      c->text = rest;
+    } else if (verb == "png") {
+      c->kind = Command::kPng;
+      if (rest.empty()) Fail("png needs a file name");
+      c->text = rest;
+    } else {
+      Fail("unknown command " + verb);
+    }
+    cmd_ = c;
+    return true;
+  }
+  return false;
+}
+
+void Headless::Press(Machine& m, uint8_t code) {
+  if (code == key::kKana || code == key::kCaps) {
+    m.SetLock(code, !m.Locked(code));
+    return;
+  }
+  Modifiers mods;
+  mods.shift = m.Held(key::kShift);
+  mods.ctrl = m.Held(key::kCtrl);
+  mods.kana = m.Locked(key::kKana);
+  mods.caps = m.Locked(key::kCaps);
+  m.KeyDown(code, KeyByte(code, mods));
+}
+
+void Headless::Release(Machine& m, uint8_t code) { m.KeyUp(code); }
+
+bool Headless::Step(Machine& m, bool idle) {
+  Command& c = *cmd_;
+  switch (c.kind) {
+    case Command::kIdle:
+      return idle;
+    case Command::kTap: {
+      // Each chord: wait until idle, press (modifiers first), wait until idle again, release.
+      while (c.tap < c.taps.size()) {
+        if (!idle) return false;
+        auto& chord = c.taps[c.tap];
+        if (c.phase == 0) {
+          for (uint8_t k : chord) Press(m, k);
+          c.phase = 1;
+          return false;  // let the program take the key before the release
+        }
+        for (auto it = chord.rbegin(); it != chord.rend(); ++it) Release(m, *it);
+        c.phase = 0;
+        ++c.tap;
+      }
+      return true;
+    }
+    case Command::kPress:
+      for (uint8_t k : c.keys) Press(m, k);
+      return true;
+    case Command::kRelease:
+      for (uint8_t k : c.keys) Release(m, k);
+      return true;
+    case Command::kAfter:
+      if (!c.started) {
+        c.started = true;
+        c.deadline = now_us_ + c.ms * 1000;
+      }
+      return now_us_ >= c.deadline;
+    case Command::kLock:
+      m.SetLock(c.lock, c.on);
+      return true;
+    case Command::kClock:
+      clock_base_us_ = now_us_;
+      clock_base_s_ = c.seconds;
+      return true;
+    case Command::kDump:
+      if (!idle) return false;
+      Dump(m, c.text);
+      return true;
+    case Command::kPeek:
+      Dump(m, c.text);
+      return true;
+    case Command::kPng:
+      if (!idle) return false;
+      Png(m, c.text);
+      return true;
+  }
+  return true;
+}
+
+void Headless::Pump(Machine& m, Wait wait) {
+  const bool idle = wait != Wait::kNone;
+  if (idle) {
+    last_idle_us_ = now_us_;
+    busy_pumps_ = 0;
+  } else if (++busy_pumps_ > kBusyPumpLimit || now_us_ - last_idle_us_ > limit_us) {
+    throw SimStop{SimStop::kLimit, ""};
+  }
+  for (;;) {
+    if (!cmd_) {
+      if (script_done_ || !NextCommand()) {
+        script_done_ = true;
+        if (idle) throw SimStop{SimStop::kWaiting, ""};
+        break;
+      }
+    }
+    if (!Step(m, idle)) break;
+    cmd_.reset();
+    if (on_command) on_command(m);
+  }
+  if (idle) now_us_ += kPollUs;
+}
+
+void Headless::PauseStep(Machine&) { now_us_ += kStepUs; }
+
+TimeOfDay Headless::Now() {
+  const long s = (clock_base_s_ + static_cast<long>((now_us_ - clock_base_us_) / 1000000)) % 86400;
+  return TimeOfDay{static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                   static_cast<int>(s % 60)};
+}
+
+bool Headless::RunProgram(const std::string& path) {
+  menu_started_ = true;
+  out_.flush();
+  return Backend::RunProgram(path);
+}
+
+std::string RowText(const Machine& m, int row) {
+  std::string sjis;
+  for (int col = 0; col < Machine::kColumns; ++col) {
+    const TextCell& c = m.cell(col, row);
+    switch (c.part) {
+      case TextCell::kRight:
+        break;  // written with its left half
+      case TextCell::kLeft:
+      case TextCell::kHalf:
+        sjis += static_cast<char>(c.code >> 8);
+        sjis += static_cast<char>(c.code & 0xFF);
+        break;
+      case TextCell::kSingle:
+        if ((c.code >= 0x20 && c.code < 0x7F) || (c.code >= 0xA1 && c.code <= 0xDF))
+          sjis += static_cast<char>(c.code);
+        else
+          sjis += ' ';
+        break;
+    }
+  }
+  return rt::Utf8(sjis);
+}
+
+std::string ScreenText(const Machine& m) {
+  std::string s;
+  for (int r = 0; r < m.console_rows(); ++r) s += RowText(m, r) + "\n";
+  s += "--- attr\n";
+  static const char kHex[] = "0123456789ABCDEF";
+  for (int r = 0; r < m.console_rows(); ++r) {
+    for (int c = 0; c < Machine::kColumns; ++c) {
+      const uint8_t a = m.cell(c, r).attr;
+      if (c) s += ' ';
+      s += kHex[a >> 4];
+      s += kHex[a & 15];
+    }
+    s += "\n";
+  }
+  return s;
+}
+
+void Headless::Dump(Machine& m, const std::string& label) {
+  out_ << "--- dump " << (label.empty() ? "" : label + " ") << "at " << now_us_ / 1000 << " ms\n"
+       << ScreenText(m);
+  out_.flush();
+}
+
+void Headless::Png(Machine& m, const std::string& file) {
+  if (!font_) Fail("png needs the font");
+  Picture p;
+  Compose(m, *font_, BlinkVisible(now_us_), p);
+  try {
+    WritePng(p, file);
+  } catch (const std::exception& e) {
+    Fail(std::string("png: ") + e.what());
+  }
+}
+
+SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& script,
+                   std::ostream& out, TimeOfDay start, const Font* font,
+                   const std::function<void(Machine&)>& inspect) {
+  Headless backend(script, out, start, font);
+  if (inspect) backend.on_command = inspect;
+  Machine m(backend, font);
+  SimResult r;
+  try {
+    r.exit_code = m.Run([&] { program(m); });
+    r.ended = true;
+    r.menu = backend.menu_started();
+    out << "end: exit " << r.exit_code << (r.menu ? " menu" : "") << "\n";
+  } catch (const SimStop& s) {
+    r.stop = s.kind;
+    switch (s.kind) {
+      case SimStop::kWaiting:
+        out << "end: waiting\n";
+        r.exit_code = 0;
+        break;
+      case SimStop::kLimit:
+        out << "end: limit\n";
+        r.exit_code = 3;
+        break;
+      case SimStop::kScriptError:
+        r.output = s.what;
+        r.exit_code = 2;
+        break;
+    }
+  }
+  out.flush();
+  return r;
+}
+
+SimResult Simulate(const std::function<void(Machine&)>& program, const std::string& script,
+                   TimeOfDay start, const Font* font, const std::function<void(Machine&)>& inspect) {
+  std::istringstream in(script);
+  std::ostringstream out;
+  SimResult r = Simulate(program, in, out, start, font, inspect);
+  if (r.stop == SimStop::kScriptError && !r.ended) {
+    r.output = "drillsim: " + r.output;
+    return r;
+  }
+  r.output = out.str();
+  return r;
+}
+
+}  // namespace pc98

@@ -1,0 +1,90 @@
+// The back end for tests: virtual time, keys from a script, screen dumps and PNGs.
+// Time moves only when the program lets it: a pause step is 100 microseconds; an empty poll
+// of the keyboard buffer, or key rows read again and again with nothing taken, is 1 ms of
+// waiting for the student. The script (drillsim's commands) is read as the run goes on, so a
+// program can drive a drill through a pipe.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/render/picture.h"
+
+namespace pc98 {
+
+// How a headless run stopped before the program ended by itself.
+struct SimStop {
+  enum Kind { kWaiting, kLimit, kScriptError } kind;
+  std::string what;  // for kScriptError: "line N: WHAT"
+};
+
+class Headless : public Backend {
+ public:
+  // `font` may be null: glyphs drawn on the graphics plane are then blank and png fails.
+  Headless(std::istream& script, std::ostream& out, TimeOfDay start, const Font* font);
+
+  void Pump(Machine& m, Wait wait) override;
+  void PauseStep(Machine& m) override;
+  TimeOfDay Now() override;
+  bool RunProgram(const std::string& path) override;
+
+  uint64_t now_us() const { return now_us_; }
+  bool menu_started() const { return menu_started_; }
+  // Virtual time a run may go without waiting for the student before it is given up.
+  uint64_t limit_us = 600ull * 60 * 1000 * 1000;
+  // Called after each script command has been carried out (the fuzzer watches the machine).
+  std::function<void(Machine&)> on_command;
+
+ private:
+  struct Command;
+  bool Step(Machine& m, bool idle);  // true when the command is done
+  bool NextCommand();
+  void Dump(Machine& m, const std::string& label);
+  void Png(Machine& m, const std::string& file);
+  void Press(Machine& m, uint8_t code);
+  void Release(Machine& m, uint8_t code);
+  [[noreturn]] void Fail(const std::string& what);
+
+  std::istream& script_;
+  std::ostream& out_;
+  const Font* font_;
+  uint64_t now_us_ = 0;
+  uint64_t last_idle_us_ = 0;
+  uint64_t busy_pumps_ = 0;
+  uint64_t clock_base_us_ = 0;  // virtual moment the clock was last set
+  long clock_base_s_ = 0;       // time of day then, in seconds
+  int line_no_ = 0;
+  bool script_done_ = false;
+  bool menu_started_ = false;
+  std::shared_ptr<Command> cmd_;
+};
+
+// Runs `program` on a fresh headless machine with the script; for unit tests and tools.
+struct SimResult {
+  std::string output;   // dumps and the closing "end: ..." line, as drillsim writes them
+  int exit_code = 0;    // the program's, or 3 for the limit, 2 for a bad script
+  bool menu = false;    // MENU.EXE was started
+  SimStop::Kind stop = SimStop::kWaiting;
+  bool ended = false;   // the program ended by itself (exit_code is its own)
+};
+SimResult Simulate(const std::function<void(Machine&)>& program, const std::string& script,
+                   TimeOfDay start = {}, const Font* font = nullptr,
+                   const std::function<void(Machine&)>& inspect = nullptr);
+// The same with streams: what drillsim runs.
+SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& script,
+                   std::ostream& out, TimeOfDay start, const Font* font,
+                   const std::function<void(Machine&)>& inspect = nullptr);
+
+// The text of the screen as a dump writes it (rows, then "--- attr" and the attribute rows).
+std::string ScreenText(const Machine& m);
+// One console row as UTF-8: a double-byte character once for its two cells, half glyphs as
+// ASCII, empty cells as blanks.
+std::string RowText(const Machine& m, int row);
+
+}  // namespace pc98

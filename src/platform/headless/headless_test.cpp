@@ -1,0 +1,134 @@
+#include "platform/headless/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "runtime/sjis.h"
+
+namespace pc98 {
+namespace {
+
+// A tiny stand-in for a drill: echoes each byte it takes, says whether ESC was still held
+// when the byte was taken, and pauses 1000 steps after a "p".
+void EchoProgram(Machine& m) {
+  m.SetConsoleRows(20);
+  m.ArmQuit([&m] {
+    const TextState t = m.SaveText();
+    m.Locate(0, 18);
+    m.Print("quit?");
+    for (;;) {
+      auto k = m.Inkey();
+      if (k == 'y') m.HandOff();
+      if (k == 'n') break;
+    }
+    m.Locate(0, 18);
+    m.Print("     ");
+    m.RestoreText(t);
+  });
+  m.Locate(0, 0);
+  for (;;) {
+    auto b = m.Inkey();
+    if (!b) continue;
+    const bool esc = m.KeyMatrixRow(0xE9) == 0x7F;
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%s ", *b, esc ? "!" : "");
+    m.Print(text);
+    if (*b == 'p') m.Pause(1000);
+  }
+}
+
+std::string Row0(const std::string& out) {
+  const size_t a = out.find('\n') + 1;
+  std::string row = out.substr(a, out.find('\n', a) - a);
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+TEST(Headless, TapsAreHeldWhenTheirByteIsTakenAndTypeUsesShift) {
+  const SimResult r = Simulate(EchoProgram, "tap ESC\ntype a(+A\ntap CTRL M\ndump\n");
+  EXPECT_EQ(Row0(r.output), "1B! 61 28 2B 41 0D");
+  EXPECT_NE(r.output.find("end: waiting"), std::string::npos);
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(Headless, KeysTypedAheadDuringAPauseAreTakenAfterItWithTheirRowsAsTheyAreThen) {
+  const SimResult r = Simulate(EchoProgram,
+                               "press P\nrelease P\nafter 10\npress ESC\nrelease ESC\nafter 200\n"
+                               "tap ESC\ndump\n");
+  // The ESC pressed during the pause is up when its byte is taken; the tapped one is down.
+  EXPECT_EQ(Row0(r.output), "70 1B 1B!");
+}
+
+TEST(Headless, VirtualTimeMovesWithPausesAndWaits) {
+  const SimResult r = Simulate(EchoProgram, "dump start\ntap P\ndump\n");
+  EXPECT_NE(r.output.find("--- dump start at 0 ms"), std::string::npos) << r.output;
+  // 100 ms of pause plus a few polls around the tap.
+  const size_t at = r.output.find("--- dump at ");
+  ASSERT_NE(at, std::string::npos);
+  const long ms = std::stol(r.output.substr(at + 12));
+  EXPECT_GE(ms, 100);
+  EXPECT_LE(ms, 105);
+}
+
+TEST(Headless, ClockFollowsVirtualTime) {
+  TimeOfDay seen;
+  const SimResult r = Simulate(
+      [&](Machine& m) {
+        m.Pause(25000);  // two and a half seconds
+        seen = m.Time();
+        for (;;) m.Inkey();
+      },
+      "clock 23:59:59\n", TimeOfDay{10, 0, 0});
+  EXPECT_EQ(seen.hours, 0);
+  EXPECT_EQ(seen.minutes, 0);
+  EXPECT_EQ(seen.seconds, 1);
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(Headless, QuitEventInterruptsAndResumes) {
+  const SimResult r = Simulate(EchoProgram, "type ab\ntap F1\ntype xn\ntype c\ndump\n");
+  EXPECT_EQ(Row0(r.output), "61 62 63") << "keys while the question waits are dropped";
+}
+
+TEST(Headless, EndingsAreReported) {
+  EXPECT_NE(Simulate(EchoProgram, "tap STOP\ntap SPACE\n").output.find("end: exit 0\n"),
+            std::string::npos);
+  // A program that never waits again runs into the limit (shortened here to one minute).
+  std::istringstream script("");
+  std::ostringstream out;
+  Headless backend(script, out, TimeOfDay{}, nullptr);
+  backend.limit_us = 60'000'000;
+  Machine m(backend);
+  try {
+    m.Run([&] {
+      for (;;) m.Pause(10);
+    });
+    FAIL() << "the run ended by itself";
+  } catch (const SimStop& s) {
+    EXPECT_EQ(s.kind, SimStop::kLimit);
+    EXPECT_GE(backend.now_us(), 60'000'000u);
+  }
+}
+
+TEST(Headless, BadScriptLinesNameTheirLine) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"tap NOSUCH\n", "drillsim: line 1: unknown key NOSUCH"},
+      {"# comment\n\nfrobnicate\n", "drillsim: line 3: unknown command frobnicate"},
+      {"after soon\n", "drillsim: line 1: after needs a number of milliseconds"},
+      {"lock NUM on\n", "drillsim: line 1: lock takes KANA or CAPS, then on or off"},
+      {"clock 25:00:00\n", "drillsim: line 1: clock needs HH:MM:SS"},
+      {"tap\n", "drillsim: line 1: tap needs at least one key"},
+  };
+  for (const auto& c : cases) {
+    const SimResult r = Simulate(EchoProgram, c.script);
+    EXPECT_EQ(r.exit_code, 2) << c.script;
+    EXPECT_EQ(r.output, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace pc98

@@ -1,0 +1,57 @@
+#include "platform/program_file.h"
+
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <memory>
+
+#include "platform/machine.h"
+
+extern char** environ;
+
+namespace pc98 {
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::string FindProgramFile(std::string_view name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
+  if (!dir) return {};
+  while (dirent* e = readdir(dir.get())) {
+    if (!SameIgnoringCase(e->d_name, name)) continue;
+    const std::string path = std::string("./") + e->d_name;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (access(path.c_str(), R_OK) != 0) continue;
+    return path;
+  }
+  return {};
+}
+
+bool Backend::RunProgram(const std::string& path) {
+  // Started directly, never through a shell: the name comes from the directory listing.
+  std::string arg0 = path;
+  char* argv[] = {arg0.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
+}  // namespace pc98

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Rewrites the expected output of every scenario (or of one drill's) after a deliberate change.
+#   tests/regen_scenarios.sh [DRILL]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cmake --preset default >/dev/null
+cmake --build --preset default --target drillsim >/dev/null
+for dir in "$root"/tests/scenarios/${1:-*}/*/; do
+  [ -f "$dir/script" ] || continue
+  drill=$(basename "$(dirname "$dir")")
+  REGEN=1 "$root/tests/run_scenario.sh" "$root/build/tools/drillsim/drillsim" "$drill" "${dir%/}"
+  echo "rewrote ${dir#$root/}expected"
+done

@@ -1,0 +1,1 @@
+#include "support/null_backend.h"
