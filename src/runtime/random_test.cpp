@@ -30,6 +30,22 @@ TEST(RandomTest, ASeedReseedsCompletely) {
   EXPECT_EQ(Draw(fresh, 3), Draw(zero, 3)) << "a new generator starts as if seeded with 0";
 }
 
+// The sequence is part of the program: a run seeded at the same second must pick the same
+// problems on every machine and after every rebuild.
+TEST(RandomTest, SequenceIsFixed) {
+  struct Case {
+    int16_t seed;
+    std::array<int, 3> units;  // the values times 2^24
+  } cases[] = {{0, {5963759, 13532390, 3373947}},
+               {59, {15740016, 7400296, 7596360}},
+               {-1, {326822, 7829734, 4587602}}};
+  Random r;
+  for (const Case& c : cases) {
+    r.Seed(c.seed);
+    for (int units : c.units) EXPECT_EQ(r.Next().f(), units * 0x1p-24f) << "seed " << c.seed;
+  }
+}
+
 TEST(RandomTest, ValuesAreExactFloatsInTheUnitInterval) {
   Random r;
   for (int seed = -32768; seed <= 32767; seed += 7) {

@@ -19,6 +19,15 @@ void Report(RealFault fault) {
   if (g_sink != nullptr) g_sink->OnRealFault(fault);
 }
 
+// A positive finite magnitude in units of the last place a float keeps there (2^q): 24 bits
+// for normal values, a fixed 2^-149 for the subnormal ones. Exact: only the exponent changes.
+double InFloatUnits(double mag, int* q) {
+  int exp = 0;
+  std::frexp(mag, &exp);  // mag = m * 2^exp, 0.5 <= m < 1
+  *q = std::max(exp - 24, -149);
+  return std::ldexp(mag, -*q);
+}
+
 // Rounds hi + lo to single precision, ties away from zero, where hi is a double and lo is a
 // remainder too small to move hi to another double; only lo's sign matters (-1, 0, 1). A
 // value that is not a float midpoint rounds the same whatever lo is, so lo only decides
@@ -35,12 +44,8 @@ Sng RoundParts(double hi, int lo_sign) {
     return Sng::FromFloat(negative ? -FLT_MAX : FLT_MAX);
   }
   if (mag == 0.0) return Sng::FromFloat(static_cast<float>(hi));
-  int exp = 0;
-  std::frexp(mag, &exp);  // mag = m * 2^exp, 0.5 <= m < 1
-  // The weight of the last bit a float keeps: 24 bits for normal values, a fixed 2^-149
-  // for the subnormal ones.
-  const int q = std::max(exp - 24, -149);
-  const double scaled = std::ldexp(mag, -q);  // exact: only the exponent changes
+  int q = 0;
+  const double scaled = InFloatUnits(mag, &q);
   double whole = std::floor(scaled);
   const double frac = scaled - whole;  // exact
   const int mag_lo = negative ? -lo_sign : lo_sign;
@@ -83,14 +88,20 @@ struct Decimal {
   int point = 0;
 };
 
-// The exact decimal expansion of a double (glibc prints binary values exactly).
-Decimal ExactDecimal(double v) {
+// The exact decimal expansion of a double whose bits below 2^(ilogb(v) - fraction_bits) are
+// all zero (23 for a float's value, 52 for any double); glibc prints binary values exactly.
+Decimal ExactDecimal(double v, int fraction_bits) {
   Decimal d;
   d.negative = std::signbit(v);
   if (v == 0.0) return d;
-  // A double's exact expansion has at most 767 significant digits.
+  // Enough digits for the whole expansion: one per binary place behind the point, and the
+  // integer part's (at most 0.30103 per bit); never more than a double's 767.
+  const int top = std::ilogb(v);
+  const int low = top - fraction_bits;
+  const int int_digits = top >= 0 ? top * 30103 / 100000 + 1 : 0;
+  const int precision = std::clamp((low < 0 ? -low : 0) + int_digits + 1, 17, 770);
   char buf[800];
-  std::snprintf(buf, sizeof buf, "%.770e", std::fabs(v));
+  std::snprintf(buf, sizeof buf, "%.*e", precision, std::fabs(v));
   std::string_view text(buf);
   const size_t e = text.find('e');
   d.digits.push_back(text[0]);
@@ -126,8 +137,8 @@ void RoundHalfUp(Decimal& d, size_t places) {
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
 }
 
-std::string NumberText(double v, size_t places, char exp_letter) {
-  Decimal d = ExactDecimal(v);
+std::string NumberText(double v, int fraction_bits, size_t places, char exp_letter) {
+  Decimal d = ExactDecimal(v, fraction_bits);
   if (d.digits.empty()) return " 0";
   RoundHalfUp(d, places);
   std::string out = d.negative ? "-" : " ";
@@ -308,8 +319,8 @@ Sng Trunc(Sng v) { return Sng::FromFloat(std::trunc(v.f())); }
 
 int16_t I16(long v) { return Clamp16(static_cast<double>(v)); }
 
-std::string SngText(Sng v) { return NumberText(v.d(), 6, 'E'); }
-std::string DblText(double v) { return NumberText(v, 16, 'D'); }
+std::string SngText(Sng v) { return NumberText(v.d(), 23, 6, 'E'); }
+std::string DblText(double v) { return NumberText(v, 52, 16, 'D'); }
 
 Sng ReadSng(std::string_view text) {
   const Decimal d = ScanDecimal(text);
@@ -318,7 +329,11 @@ Sng ReadSng(std::string_view text) {
   if (overflow) return Sng::FromFloat(d.negative ? -FLT_MAX : FLT_MAX);
   // The double nearest the text may sit exactly on a float midpoint while the text itself
   // lies to one side of it; the exact expansions decide.
-  int side = CompareMagnitude(d, ExactDecimal(x));
+  if (x == 0.0) return RoundParts(x, 0);
+  int q = 0;
+  const double units = InFloatUnits(std::fabs(x), &q);
+  if (units - std::floor(units) != 0.5) return RoundParts(x, 0);
+  int side = CompareMagnitude(d, ExactDecimal(x, 52));
   if (d.negative) side = -side;
   return RoundParts(x, side);
 }
