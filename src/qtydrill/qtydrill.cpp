@@ -1,0 +1,206 @@
+#include "qtydrill/qtydrill.h"
+
+#include "runtime/sjis.h"
+
+namespace qty {
+
+namespace {
+
+std::vector<rt::RecordTable> AllRecords() {
+  std::vector<rt::RecordTable> records = QtyRecords();
+  records.push_back(calc::CalculatorRecords());
+  return records;
+}
+
+}  // namespace
+
+const fw::DrillValues& QtyValues() {
+  static const fw::DrillValues values{
+      .name = "qtydrill",
+      .quit_drill_phase = {12, 18},
+      .quit_blanks = 55,
+      .reset_imon = true,
+      .frame_color = 7,
+      .band_x1 = 155,
+      .band_y1 = 8,
+      .band_x2 = 450,
+      .band_y2 = 40,
+      .band_color = 1,
+      .pause_before_glyphs = 2000,
+      .glyph_count = 17,
+      .glyph_x0 = 168,
+      .glyph_dx = 16,
+      .glyph_y = 16,
+      .glyph_fg = 0,
+      .glyph_bg = 4,
+      .pause_after_glyph = 800,
+      .intro_lines = 4,
+      .intro_col = 10,
+      .pause_after_char = 1000,
+      .space_prompt_hi = 12,
+      .seed_with_sum = true,
+      .draw_extra = 2,
+      .draws_per_call = 1,
+      .key_guide =
+          {
+              {5, 0, 65, 10, 6, "解答欄移動", 2, 4, "↑↓→←", 3, {10, 2, 14}},
+              {70, 0, 120, 10, 6, "解答記入", 15, 4, "数字キ－", 15, {8, 15, 14}},
+              {125, 0, 165, 10, 6, "削　除", 26, 4, "ＤＥＬ", 26, {6, 26, 14}},
+              {175, 0, 215, 10, 6, "採　点", 36, 4, "ＥＳＣ", 36, {6, 36, 10}},
+              {220, 0, 290, 10, 6, "電卓<-->解答", 45, 4, "ＲＯＬＬＵＰ", 45, {12, 45, 10}},
+          },
+      .score_right_col = 57,
+      .score_row = 5,
+      .score_suffix = "　点",
+      .message_row = 18,
+      .legend = {"［採点］　　［緑：正解　　赤：誤答］", {12, 18}, {36, 12, 12}, 55},
+      .retype_pause = 1000,
+      .points = 2,
+      .pause_after_right = 500,
+      .pause_before_all_correct = 5000,
+      .all_correct = {"全問　正解です", {23, 18}, {34, 13, 8}, 55},
+      .pause_after_all_correct = 10000,
+      .new_problem = {"新しい問題を作成します。リタ－ンキ－を押して下さい",
+                      {3, 18},
+                      {52, 2, 10},
+                      0},
+      .all_done = {"全問終了しました。練習を終わります", {13, 18}, {38, 11, 4}, 55},
+      .pause_not_all_right = 7000,
+  };
+  return values;
+}
+
+QtyDrill::QtyDrill(pc98::Machine& m)
+    : NumericDrill(m, QtyValues(), AllRecords()), calculator_(m, records_) {}
+
+void QtyDrill::LoadTables() { ReadQtyTables(records_, tables_); }
+
+bool QtyDrill::Takeable(int n) const { return tables_.SUMI(n) == 0 && tables_.MSU(n) != MNOMAE; }
+
+void QtyDrill::ClearProblemRecords() {
+  P = QtyProblem{};
+  KAITO = {};
+  SEIGO = {};
+}
+
+void QtyDrill::MakeProblem() {
+  ProblemPick();
+  MNOMAE = tables_.MSU(static_cast<int>(MNO.f()));
+  const Sng u_column = rnd_.Next();
+  // The amount comes from a second clock seed, the same sum as the pick's.
+  const pc98::TimeOfDay t = m_.Time();
+  rnd_.Seed(static_cast<int16_t>(t.hours + t.minutes + t.seconds));
+  const Sng u_amount = rnd_.Next();
+  BuildQtyProblem(tables_, static_cast<int>(MNO.f()), u_column, u_amount, ANS, P);
+  MNO = MNOMAE;
+  Pause(10000);
+}
+
+fw::FieldFrame QtyDrill::FieldRect(int wx, int wy) const {
+  const double lx1 = 50 + 60 * (wx - 1), ly1 = 40 + 15 * (wy - 1);
+  return {lx1, ly1, lx1 + 60, ly1 + 15};
+}
+
+fw::FieldText QtyDrill::FieldTextPos(int wx, int wy) const {
+  return {10 + 12 * (wx - 1), 9 + 3 * (wy - 1), 12, true};
+}
+
+bool QtyDrill::JudgeField(int wx, int wy) {
+  const std::string& entry = KAITO(wx, wy);
+  return fw::EntryMatches(entry, P.KAI(wx, wy, 1)) || fw::EntryMatches(entry, P.KAI(wx, wy, 2));
+}
+
+bool QtyDrill::AnotherProblemLeft() {
+  for (int n = 1; n <= tables_.MMAX; ++n)
+    if (tables_.SUMI(n) == 0 && tables_.MSU(n) != MNOMAE) return true;
+  return false;
+}
+
+void QtyDrill::ProblemScreen() {
+  m_.Cls();
+  m_.GCls();
+  m_.View(0, 0, 639, 199);
+  m_.Window(0, 0, 400, 100);
+  m_.Color(7);
+  m_.Out68(0x08);
+  m_.Box(0, 0, 400, 100, 7);
+  KeyGuide();
+  AtomicMassBox();
+
+  // Heading and task sentence, underlined together.
+  const std::string number = FullWidthNumber(static_cast<long>(IMON.f()));
+  m_.Locate(2, 3);
+  m_.Color(7);
+  m_.Print(Sj("第") + number + Sj("問　"));
+  m_.Color(6);
+  m_.Print(Sj("次の化学反応式について空欄の値を求めよ"));
+  const int width = 44 + rt::DisplayWidth(number);
+  m_.Line(10, 21, 10 + 5 * width, 21, 7);
+
+  // The equation: coefficients in yellow, formulas in white.
+  m_.Locate(2, 5);
+  for (int j = 1; j <= P.MKAZ; ++j) {
+    if (j == P.HKAZ + 1) {
+      m_.Color(7);
+      m_.Print(Sj(" → "));
+    } else if (j > 1) {
+      m_.Color(7);
+      m_.Print(Sj(" ＋ "));
+    }
+    m_.Color(6);
+    m_.Print(P.KEI(j) + " ");
+    m_.Color(7);
+    m_.Print(P.SIKI(j));
+  }
+
+  QuantityTable();
+  if (TOKUTEN != Sng(0)) ScoreDisplay();
+  RoundingHint();
+  calculator_.Draw();
+  FirstOpenField();
+  QuitNote();
+}
+
+void QtyDrill::AtomicMassBox() {
+  m_.Box(295, 0, 395, 25, 7);
+  m_.Line(295, 5, 395, 5, 7);
+  Say(63, 0, "原   子   量", 6);
+  for (int i = 1; i <= 4; ++i) SaySjis(60, i, tables_.GEN(i), 7);
+}
+
+void QtyDrill::QuantityTable() {
+  const int c = P.MKAZ;
+  const double right = 50 + 60 * c;
+  m_.Box(10, 35, right, 40, 7);
+  m_.Box(10, 40, right, 55, 7);
+  m_.Box(10, 55, right, 70, 7);
+  m_.Box(10, 70, right, 85, 7);
+  m_.Line(50, 35, 50, 85, 7);
+  for (int i = 1; i <= c - 1; ++i) m_.Line(50 + 60 * i, 35, 50 + 60 * i, 85, 7);
+
+  Say(3, 7, "物　質", 6);
+  Say(3, 9, "モル数", 6);
+  Say(3, 12, "体　積", 6);
+  Say(3, 15, "重　さ", 6);
+  for (int k = 1; k <= 3; ++k) SaySjis(2, 10 + 3 * (k - 1), tables_.TANI(k), 7);
+
+  for (int j = 1; j <= c; ++j) {
+    const int w = rt::DisplayWidth(P.SIKI(j));
+    SaySjis(10 + 12 * (j - 1) + (12 - w) / 2, 7, P.SIKI(j), 6);
+  }
+
+  // The given cell: filled yellow, its value in black.
+  const fw::FieldFrame f = FieldRect(P.MODE1, P.MODE2);
+  m_.BoxFill(f.x1, f.y1, f.x2, f.y2, 6);
+  m_.Color(0);
+  WriteEntry(P.MODE1, P.MODE2, P.KAI(P.MODE1, P.MODE2, 1));
+  m_.Color(7);
+}
+
+}  // namespace qty
+
+namespace drills {
+std::unique_ptr<fw::Drill> MakeDrill_qtydrill(pc98::Machine& m) {
+  return std::make_unique<qty::QtyDrill>(m);
+}
+}  // namespace drills
