@@ -36,7 +36,6 @@ class Calculator : private CalcScreen {
   void Run(std::string& I);
 
   int DDISP = 0;
-  const CalcState& state() const { return state_; }
 
  private:
   void CalcLoadKeypad();
