@@ -1,0 +1,59 @@
+// coefdrill, the drill on balancing equations: one of 65 reactions with an empty box before
+// every formula; the student types the coefficients, may count the atoms of every element on
+// both sides (ROLL UP), asks for grading (ESC) or for the page on finding coefficients (HELP).
+// A right equation is worth 5 points; after the last one the drill hands over to MENU.
+#pragma once
+
+#include <memory>
+
+#include "coefdrill/equation_problem.h"
+#include "coefdrill/equation_table.h"
+#include "framework/drill.h"
+
+namespace coef {
+
+const fw::DrillValues& CoefValues();
+
+class CoefDrill : public fw::Drill {
+ public:
+  explicit CoefDrill(pc98::Machine& m);
+
+ protected:
+  void LoadTables() override;
+  void MakeProblem() override;
+  void ProblemScreen() override;
+  fw::Outcome AnswerLoop() override;
+
+  int PoolSize() const override { return table_.MMAX; }
+  bool Takeable(int n) const override { return table_.SUMI(n) == 0; }
+  void MarkUsed(int n) override { table_.SUMI(n) = 1; }
+  void ClearProblemRecords() override { P.Clear(); }
+  void AfterPickCount() override;
+
+  // The answer loop's routines.
+  void DrawCursorBox();
+  void EraseCursorBox();
+  void AcceptDigit(int digit);
+  void ClearField();
+  void AtomCountTable();
+  void GradeAnswers();
+  void MissingCoefficientNotice();
+  void CoefficientRulesScreen();
+  void HelpExitWait();
+
+  // Clears both planes and sets up the graphics screen with a window 80 units wide.
+  void FreshScreen(double window_height);
+  // Writes the totals of every element into the atom panel's brackets.
+  void ShowTotals();
+
+  EquationTable table_;
+  EquationProblem P;                   // the current problem
+  int16_t MTEN = 0;                    // the score
+  int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // the cursor box last drawn
+};
+
+}  // namespace coef
+
+namespace drills {
+std::unique_ptr<fw::Drill> MakeDrill_coefdrill(pc98::Machine& m);
+}

@@ -1,0 +1,123 @@
+// The problem screen: key guide, the cyan equation panel with the heading and the equation
+// with a box before every formula, and the white atom panel with a row for every element.
+#include "coefdrill/coefdrill.h"
+
+namespace coef {
+
+void CoefDrill::FreshScreen(double window_height) {
+  m_.Cls();
+  m_.GCls();
+  m_.Screen(0, 0, 0, 1);
+  m_.View(0, 0, 639, 199);
+  m_.Window(0, 0, 80, window_height);
+  m_.Out68(0x08);
+}
+
+void CoefDrill::ProblemScreen() {
+  FreshScreen(40);
+  KeyGuideBoxes();
+  m_.Box(0, 8, 80, 24, 5);
+  m_.Box(0, 26, 80, 40, 7);
+  m_.Line(6, 26, 6, 40, 7);
+  m_.Line(40, 26, 40, 40, 7);
+  m_.Line(46, 26, 46, 40, 7);
+  KeyGuideTexts();
+  if (MTEN != 0) {
+    TOKUTEN = MTEN;
+    ScoreDisplay();
+  }
+
+  Say(5, 5, "第 ", 5);
+  m_.Print(P.MON);
+  m_.Print(Sj(" 問  "));
+  m_.Color(7);
+  m_.Print(table_.TITL(P.MNO));
+
+  // Both sides: the box, the coefficient if one is entered, the formula, and the signs.
+  for (int n = 1; n <= P.CellCount(); ++n) {
+    const bool left = n <= P.HNO;
+    const int col = P.CellColumn(n), row = P.CellRow(n);
+    m_.Box(col, 2 * row - 1, col + 4, 2 * row + 3, 7);
+    if (P.Cell(n) != 0) SaySjis(col + 1, row, CoefficientText(P.Cell(n)), 7);
+    SaySjis(col + 4, row, " " + (left ? P.H(n) : P.S(n - P.HNO)), 6);
+    if (n != P.HNO && n != P.CellCount()) m_.Print(Sj(" ＋ "));
+    if (n == P.HNO) m_.Print(Sj("　→ "));
+  }
+
+  Say(2, 14, "左", 4);
+  Say(2, 18, "辺", 4);
+  Say(42, 14, "右", 4);
+  Say(42, 18, "辺", 4);
+
+  for (int i = 1; i <= P.IG; ++i) {
+    const int row = 12 + i;
+    SaySjis(11, row, P.ATOM(i), 6);
+    Say(15, row, " の数", 6);
+    Say(26, row, "［      ］", 7);
+    if (P.ATH(i) != 0) {
+      Say(28, row, "      ", 7);
+      SaySjis(28, row, CountText(P.ATH(i)), 7);
+    }
+    SaySjis(51, row, P.ATOM(i), 6);
+    Say(55, row, " の数", 6);
+    Say(66, row, "［      ］", 7);
+    if (P.ATS(i) != 0) {
+      Say(68, row, "      ", 7);
+      SaySjis(68, row, CountText(P.ATS(i)), 7);
+    }
+  }
+}
+
+namespace {
+
+struct HelpText {
+  int col, row, color;
+  const char* text;
+};
+
+// The page on finding coefficients: five steps and a note, then hydrogen burning as the
+// worked example.
+constexpr HelpText kRules[] = {
+    {5, 2, 7, "１．左辺のどれかの物質の係数をとりあえず１または２と書く"},
+    {5, 3, 7, "２．その物質の各原子の数を求める"},
+    {5, 4, 7, "３．右辺で係数の決まる物質の係数を書く"},
+    {5, 5, 7, "４．左右辺で残りの原子の数を求め係数を合わせる（とりあえず分数でもよい）"},
+    {5, 6, 7, "５．整数になるように左右辺の係数を何倍かする（係数は一番簡単な整数）"},
+    {11, 8, 6, "＊　この方法で決まらないときは未定係数法を用いて計算する"},
+    {12, 12, 4, "例．水素の燃焼"},
+    {26, 12, 6, "　ａ "},
+    {31, 12, 7, "Ｈ2  ＋  "},
+    {40, 12, 6, "　ｂ "},
+    {45, 12, 7, "Ｏ2  →　"},
+    {54, 12, 6, "　ｃ "},
+    {59, 12, 7, "Ｈ2Ｏ"},
+    {17, 14, 7, "１．ａ　にとりあえず　１　と書く"},
+    {17, 15, 7, "２．左辺の　Ｈ　の数が２個になる"},
+    {17, 16, 7, "３．右辺で　ｃ　が　１　に決まる"},
+    {17, 17, 7, "４．右辺でＯが１個になるから ｂ が１／２となる"},
+    {17, 18, 7, "５．両辺を二倍する"},
+    {35, 18, 6, "　　２ Ｈ2 ＋ Ｏ2 → ２ Ｈ2Ｏ"},
+};
+
+}  // namespace
+
+void CoefDrill::CoefficientRulesScreen() {
+  FreshScreen(20);
+  Say(27, 0, "化学反応式の係数の決め方", m_.text_color());
+  Band(0, fw::BandSpec{24, 27, 12});
+  Say(64, 0, "確認終了：ＥＳＣ", m_.text_color());
+  Band(0, fw::BandSpec{16, 64, 10});
+  m_.Box(0, 0, 80, 10, 6);
+  m_.Box(0, 11, 80, 20, 7);
+  for (const HelpText& t : kRules) Say(t.col, t.row, t.text, t.color);
+  m_.Color(7);
+  HelpExitWait();
+}
+
+void CoefDrill::HelpExitWait() {
+  do {
+    WaitKey();
+  } while (KeyMatrixRow(0xE9) != 0x7F);
+}
+
+}  // namespace coef
