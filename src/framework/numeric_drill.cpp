@@ -32,6 +32,34 @@ bool EntryMatches(const std::string& entry, const std::string& accepted) {
   return entry == accepted || rt::ReadDbl(entry) == rt::ReadDbl(accepted);
 }
 
+std::string OneDecimalText(const std::string& number_text, bool whole_stays) {
+  Sng v = rt::ReadSng(number_text);
+  v = rt::Floor(v * Sng(10) + Sng(0.5)) / Sng(10);
+  std::string s = rt::SngText(v).substr(1);
+  if (v < Sng(1)) s = "0" + s;
+  const size_t point = s.find('.');
+  if (point == std::string::npos) return whole_stays ? s : s + ".0";
+  return s.substr(0, point + 2);
+}
+
+const std::vector<KeyGuideEntry>& NumericKeyGuide() {
+  static const std::vector<KeyGuideEntry> guide = {
+      {5, 0, 65, 10, 6, "解答欄移動", 2, 4, "↑↓→←", 3, {10, 2, 14}},
+      {70, 0, 120, 10, 6, "解答記入", 15, 4, "数字キ－", 15, {8, 15, 14}},
+      {125, 0, 165, 10, 6, "削　除", 26, 4, "ＤＥＬ", 26, {6, 26, 14}},
+      {175, 0, 215, 10, 6, "採　点", 36, 4, "ＥＳＣ", 36, {6, 36, 10}},
+      {220, 0, 290, 10, 6, "電卓<-->解答", 45, 4, "ＲＯＬＬＵＰ", 45, {12, 45, 10}},
+  };
+  return guide;
+}
+
+void NumericDrill::AtomicMassBox(const rt::Table1<std::string, 4>& GEN) {
+  m_.Box(295, 0, 395, 25, 7);
+  m_.Line(295, 5, 395, 5, 7);
+  Say(63, 0, "原   子   量", 6);
+  for (int i = 1; i <= 4; ++i) SaySjis(60, i, GEN(i), 7);
+}
+
 Outcome NumericDrill::AnswerLoop() {
   MOTO.clear();
   TAS.clear();

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/drill.h"
+#include "runtime/table.h"
 
 namespace fw {
 
@@ -20,6 +22,14 @@ namespace fw {
 // same value when both are read as decimal numbers (double precision). "16", "16." and
 // "016" match "16.0"; ".4" matches "0.4"; an empty entry reads as 0.
 bool EntryMatches(const std::string& entry, const std::string& accepted);
+
+// The one-decimal answer text of a value in the number-to-text form (" 2.24" -> "2.2",
+// " .3" -> "0.3", " 16" -> "16.0"): rounded half up to one decimal, "0" before the point below
+// 1, ".0" after a whole number unless `whole_stays` keeps a text without a point as it is.
+std::string OneDecimalText(const std::string& number_text, bool whole_stays = false);
+
+// The key guide of the two numeric drills' problem screens.
+const std::vector<KeyGuideEntry>& NumericKeyGuide();
 
 // A field's frame in world units of the problem screen's window.
 struct FieldFrame {
@@ -75,6 +85,8 @@ class NumericDrill : public Drill {
   // Writes `text` (half-width digits and points) in full width at the field's place, in the
   // current text colour; with a pause, one character at a time, each followed by the pause.
   void WriteEntry(int wx, int wy, const std::string& text, long pause_per_char = 0);
+  // The boxed atomic-mass list at the top right of the problem screen, with its four lines.
+  void AtomicMassBox(const rt::Table1<std::string, 4>& GEN);
 
   // FieldEditState (whole numbers).
   int WX = 1, WY = 1;

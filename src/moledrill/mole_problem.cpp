@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/numeric_drill.h"
 #include "runtime/fault.h"
 #include "runtime/sjis.h"
 
@@ -55,20 +56,6 @@ Sng AmountIndex(Sng u) {
   return KOU;
 }
 
-std::string OneDecimalText(const std::string& text, bool whole_stays) {
-  Sng v = rt::ReadSng(text);
-  v = rt::Floor(v * Sng(10) + Sng(0.5)) / Sng(10);
-  std::string s = rt::SngText(v).substr(1);
-  if (v < Sng(1)) s = "0" + s;
-  const auto point = s.find('.');
-  if (point == std::string::npos) {
-    if (!whole_stays) s += ".0";
-  } else {
-    s.resize(point + 2);
-  }
-  return s;
-}
-
 Answers MakeAnswers(Sng KOU, Sng RYOU) {
   Answers a;
   a.MOL = KOU * Sng(0.1);
@@ -98,7 +85,7 @@ Answers MakeAnswers(Sng KOU, Sng RYOU) {
   a.KAI[4] = {"", rt::SngText(VOL1), rt::SngText(VOL2)};
   a.KAI[5] = {"", rt::SngText(WEI1), rt::SngText(WEI2)};
   for (int i = 1; i <= kFields; ++i) {
-    for (int v = 1; v <= 2; ++v) a.KAI[i][v] = OneDecimalText(a.KAI[i][v], i == 3);
+    for (int v = 1; v <= 2; ++v) a.KAI[i][v] = fw::OneDecimalText(a.KAI[i][v], i == 3);
     a.KETA[i] = rt::CharCount(a.KAI[i][1]);
   }
   return a;

@@ -34,11 +34,6 @@ struct Answers {
 };
 Answers MakeAnswers(Sng KOU, Sng RYOU);
 
-// The one-decimal answer text of a value given in the number-to-text form: rounded half up to
-// one decimal, "0" before the point below 1, ".0" after a whole number (unless `whole_stays`,
-// which keeps a text without a point as it is: the power of ten).
-std::string OneDecimalText(const std::string& text, bool whole_stays = false);
-
 // Where field i (1..5) stands: its text place and its box in the screen's window units.
 struct FieldPlace {
   int XITI, YITI;

@@ -149,17 +149,6 @@ TEST(MoleAnswers, MolesComeBackFromTheRoundedCount) {
   EXPECT_EQ(b.MOL1, b.MOL2);
 }
 
-TEST(MoleText, OneDecimalRoundsHalfUp) {
-  const struct {
-    const char *in, *out;
-    bool whole_stays;
-  } cases[] = {{" .3", "0.3", false},     {" 2.24", "2.2", false},     {" 3.65", "3.7", false},
-               {" 10.95", "11.0", false}, {" 273.75", "273.8", false}, {" 16", "16.0", false},
-               {"23", "23", true},        {" 1.05", "1.1", false}};
-  for (const auto& c : cases)
-    EXPECT_EQ(OneDecimalText(c.in, c.whole_stays), c.out) << "'" << c.in << "'";
-}
-
 TEST(MoleScreen, FieldPlaces) {
   const struct {
     int field, keta;

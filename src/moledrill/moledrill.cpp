@@ -43,14 +43,7 @@ const fw::DrillValues kValues = {
     .seed_with_sum = false,
     .draw_extra = 10,
     .draws_per_call = 1,
-    .key_guide =
-        {
-            {5, 0, 65, 10, 6, "解答欄移動", 2, 4, "↑↓→←", 3, {10, 2, 14}},
-            {70, 0, 120, 10, 6, "解答記入", 15, 4, "数字キ－", 15, {8, 15, 14}},
-            {125, 0, 165, 10, 6, "削　除", 26, 4, "ＤＥＬ", 26, {6, 26, 14}},
-            {175, 0, 215, 10, 6, "採　点", 36, 4, "ＥＳＣ", 36, {6, 36, 10}},
-            {220, 0, 290, 10, 6, "電卓<-->解答", 45, 4, "ＲＯＬＬＵＰ", 45, {12, 45, 10}},
-        },
+    .key_guide = fw::NumericKeyGuide(),
     .score_right_col = 57,
     .score_row = 5,
     .score_suffix = "　点",
@@ -153,13 +146,6 @@ void MoleDrill::MakeProblem() {
   Pause(10000);
 }
 
-void MoleDrill::AtomicMassBox() {
-  m_.Box(295, 0, 395, 25, 7);
-  m_.Line(295, 5, 395, 5, 7);
-  Say(63, 0, "原   子   量", 6);
-  for (int g = 1; g <= 4; ++g) SaySjis(60, g, GEN(g), 7);
-}
-
 void MoleDrill::ProblemScreen() {
   static const std::string kDai = rt::Sjis("第"), kMon = rt::Sjis("問　"), kOpen = rt::Sjis("（"),
                            kClose = rt::Sjis("）"), kTask = rt::Sjis("について空欄の値を求めよ");
@@ -171,7 +157,7 @@ void MoleDrill::ProblemScreen() {
   m_.Out68(0x08);
   m_.Box(0, 0, 400, 100, 7);
   KeyGuide();
-  AtomicMassBox();
+  AtomicMassBox(GEN);
   IM = FullWidthNumber(N(IMON));
 
   LF = mole::HeadingWidth(IM, BUTU, SIKI);

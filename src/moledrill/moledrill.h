@@ -43,8 +43,6 @@ class MoleDrill : public fw::NumericDrill {
   void CursorUp() override { CursorPrev(); }
 
  private:
-  void AtomicMassBox();
-
   calc::Calculator calc_;
 
   // Substance table and pool.
