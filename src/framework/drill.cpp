@@ -15,6 +15,22 @@ constexpr int kTitleQuitCol = 22, kTitleQuitRow = 18;
 
 }  // namespace
 
+int PickDraw(Sng u, int n, int mmax) {
+  int mno = static_cast<int>(rt::Floor(u * Sng(n) + Sng(0.5)).f());
+  if (mno > mmax) mno = mmax;
+  if (mno == 0) mno = 1;
+  return mno;
+}
+
+int SearchDown(int mno, int mmax, const std::function<bool(int)>& takeable) {
+  for (int steps = 0; steps < mmax; ++steps) {
+    if (takeable(mno)) return mno;
+    mno = mno - 1;
+    if (mno == 0) mno = mmax;
+  }
+  return 0;
+}
+
 Drill::Drill(pc98::Machine& machine, const DrillValues& values,
              std::vector<rt::RecordTable> records)
     : m_(machine), values_(values), records_(std::move(records)) {}
@@ -156,19 +172,12 @@ void Drill::ProblemPick() {
   rnd_.Seed(static_cast<int16_t>(seed));
 
   const int mmax = PoolSize();
-  const Sng n = Sng(mmax + values_.draw_extra);
   MONDAI = 0;
   for (int d = 0; d < values_.draws_per_call; ++d) {
-    int mno = static_cast<int>(rt::Floor(rnd_.Next() * n + Sng(0.5)).f());
-    if (mno > mmax) mno = mmax;
-    if (mno == 0) mno = 1;
-    // Downward with wrap-around; a pool with nothing takeable ends the drill rather than
-    // searching forever.
-    for (int steps = 0; !Takeable(mno); ++steps) {
-      if (steps >= mmax) AllDoneExit();
-      mno = mno - 1;
-      if (mno == 0) mno = mmax;
-    }
+    // A pool with nothing takeable ends the drill rather than searching forever.
+    const int mno = SearchDown(PickDraw(rnd_.Next(), mmax + values_.draw_extra, mmax), mmax,
+                               [this](int entry) { return Takeable(entry); });
+    if (mno == 0) AllDoneExit();
     MNO = mno;
     MONDAI = MONDAI + 1;
     MarkUsed(mno);

@@ -7,6 +7,7 @@
 // members set just before the call (KX1..KK2 for AttrBar).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,51 +50,57 @@ struct KeyGuideEntry {
 
 // The per-drill values of the framework's tables.
 struct DrillValues {
-  const char* name;
+  const char* name = "";
 
   // Quit confirmation.
-  Place quit_drill_phase;  // the title phase always uses (22,18)
-  int quit_blanks;         // 55 or 70
+  Place quit_drill_phase{};  // the title phase always uses (22,18)
+  int quit_blanks{};         // 55 or 70
 
   // Title.
-  bool reset_imon;
-  int frame_color;
-  double band_x1, band_y1, band_x2, band_y2;
-  int band_color;
-  long pause_before_glyphs;  // 0: none
-  int glyph_count, glyph_x0, glyph_dx, glyph_y;
-  int glyph_fg, glyph_bg;
-  long pause_after_glyph;  // 0: none
-  int intro_lines, intro_col;
-  long pause_after_char;
-  int space_prompt_hi;  // 12 yellow, 8 green
+  bool reset_imon{};
+  int frame_color{};
+  double band_x1{}, band_y1{}, band_x2{}, band_y2{};
+  int band_color{};
+  long pause_before_glyphs{};  // 0: none
+  int glyph_count{}, glyph_x0{}, glyph_dx{}, glyph_y{};
+  int glyph_fg{}, glyph_bg{};
+  long pause_after_glyph{};  // 0: none
+  int intro_lines{}, intro_col{};
+  long pause_after_char{};
+  int space_prompt_hi{};  // 12 yellow, 8 green
 
   // Problem pick.
-  bool seed_with_sum;  // hours + minutes + seconds (qtydrill), else seconds
-  int draw_extra;      // n = pool size + draw_extra (formdrill: 0)
-  int draws_per_call;  // 1, or 10 in formdrill
+  bool seed_with_sum{};  // hours + minutes + seconds (qtydrill), else seconds
+  int draw_extra{};      // n = pool size + draw_extra (formdrill: 0)
+  int draws_per_call{};  // 1, or 10 in formdrill
 
   // Problem screen frame.
-  std::vector<KeyGuideEntry> key_guide;
-  int score_right_col, score_row;
-  const char* score_suffix;  // "　点" or "点"
+  std::vector<KeyGuideEntry> key_guide{};
+  int score_right_col{}, score_row{};
+  const char* score_suffix = "";  // "　点" or "点"
 
   // Problem end.
-  int message_row;
-  MessageSpec legend;  // text empty: the drill has none
-  long retype_pause;
-  int points;
-  long pause_after_right;
-  long pause_before_all_correct;
-  MessageSpec all_correct;
-  long pause_after_all_correct;
-  MessageSpec new_problem;
-  MessageSpec all_done;
-  long pause_not_all_right;
+  int message_row{};
+  MessageSpec legend{};  // text empty: the drill has none
+  long retype_pause{};
+  int points{};
+  long pause_after_right{};
+  long pause_before_all_correct{};
+  MessageSpec all_correct{};
+  long pause_after_all_correct{};
+  MessageSpec new_problem{};
+  MessageSpec all_done{};
+  long pause_not_all_right{};
 
   // formdrill sets the text colour to 4 (green) right after the pick clears the screen.
   bool pick_green_at_clear = false;
 };
+
+// The pick's draw: floor(u * n + 0.5) in single precision, clamped to 1..mmax.
+int PickDraw(Sng u, int n, int mmax);
+// The first takeable entry at or below `mno`, going down and wrapping from 1 to mmax; 0 when
+// a whole round finds none.
+int SearchDown(int mno, int mmax, const std::function<bool(int)>& takeable);
 
 // What the answer step ends with; MainLoop acts on it.
 enum class Outcome { kProblemFinished, kNextSet, kHelpLeft, kIonTableLeft };
