@@ -1,0 +1,463 @@
+#include "formdrill/formdrill.h"
+
+#include <memory>
+
+#include "formdrill/formula.h"
+#include "runtime/sjis.h"
+
+namespace formdrill {
+
+namespace {
+
+// Glyphs of the worked example on the rules screen.
+constexpr uint16_t F = 0x2346, E = 0x2365, O = 0x234F, YA = 0x003E, MRK1 = 0x0032, MRK2 = 0x0033;
+
+constexpr int kWhite = 7, kYellow = 6, kCyan = 5, kGreen = 4, kRed = 2;
+
+}  // namespace
+
+// A fixed text of a screen: place, UTF-8 text, colour.
+struct FixedText {
+  int col, row;
+  const char* text;
+  int color;
+};
+
+const fw::DrillValues& FormValues() {
+  static const fw::DrillValues values{
+      .name = "formdrill",
+      .quit_drill_phase = {24, 2},
+      .quit_blanks = 70,
+      .reset_imon = false,
+      .frame_color = 7,
+      .band_x1 = 178,
+      .band_y1 = 8,
+      .band_x2 = 420,
+      .band_y2 = 40,
+      .band_color = 1,
+      .pause_before_glyphs = 0,
+      .glyph_count = 6,
+      .glyph_x0 = 210,
+      .glyph_dx = 32,
+      .glyph_y = 16,
+      .glyph_fg = 7,
+      .glyph_bg = 1,
+      .pause_after_glyph = 0,
+      .intro_lines = 2,
+      .intro_col = 17,
+      .pause_after_char = 800,
+      .space_prompt_hi = 12,
+      .seed_with_sum = false,
+      .draw_extra = 0,
+      .draws_per_call = 10,
+      .key_guide =
+          {
+              {0, 0, 13, 2, 7, "解答欄移動", 1, 4, "↑↓→←", 2, {8, 2, 14}},
+              {13, 0, 33, 2, 7, "大文字<--->小文字", 14, 4, "ＳＰＡＣＥ", 17, {10, 17, 14}},
+              {33, 0, 44, 2, 7, "一字削除", 34, 4, "ＢＳ", 36, {4, 36, 14}},
+              {44, 0, 54, 2, 7, "全式削除", 45, 4, "ＤＥＬ", 46, {6, 46, 14}},
+              {55, 0, 63, 2, 7, "解答採点", 55, 4, "ＥＳＣ", 56, {6, 56, 10}},
+              {64, 0, 72, 2, 7, "イオン表", 64, 4, "ＨＥＬＰ", 64, {8, 64, 10}},
+              {74, 0, 80, 2, 6, "終了", 75, 5, "ｆ・１", 74, {6, 74, 6}},
+          },
+      .score_right_col = 79,
+      .score_row = 2,
+      .score_suffix = "点",
+      .message_row = 2,
+      .legend = {"［採点］　　［緑：正解　　赤：誤答］", {22, 2}, {36, 22, 12}, 0},
+      .retype_pause = 800,
+      .points = 1,
+      .pause_after_right = 500,
+      .pause_before_all_correct = 10000,
+      .all_correct = {"全問　正解です", {33, 2}, {36, 22, 8}, 69},
+      .pause_after_all_correct = 20000,
+      .new_problem = {"リタ－ンキ－を押して下さい。新しい問題を作成します。",
+                      {13, 2},
+                      {52, 13, 10},
+                      0},
+      .all_done = {"全問題終了しました。練習を終わります。", {21, 2}, {38, 21, 4}, 69},
+      .pause_not_all_right = 0,
+      .pick_green_at_clear = true,
+  };
+  return values;
+}
+
+FormDrill::FormDrill(pc98::Machine& m) : Drill(m, FormValues(), FormRecords()) {}
+
+void FormDrill::SayAll(std::initializer_list<FixedText> texts) {
+  for (const FixedText& t : texts) Say(t.col, t.row, t.text, t.color);
+}
+
+// ------------------------------------------------------------ tables and sets
+
+void FormDrill::LoadTables() {
+  ions_.Load(records_);
+  TOKUTEN = 0;
+  ISAI = 0;
+  IKEY = 0;
+}
+
+void FormDrill::AfterTitle() { ions_.LoadExclusions(records_); }
+
+bool FormDrill::Takeable(int n) const { return ions_.SUMI(ions_.PBANTI(n), ions_.MBANTI(n)) == 0; }
+
+void FormDrill::MarkUsed(int n) { ions_.SUMI(ions_.PBANTI(n), ions_.MBANTI(n)) = 1; }
+
+void FormDrill::ClearProblemRecords() {
+  set_.Renew();
+  ISAIX = 0;
+  IDP = 0;
+}
+
+void FormDrill::BuildPicked() {
+  const int n = static_cast<int>(MNO.f());
+  P = ions_.PBANTI(n);
+  M = ions_.MBANTI(n);
+  set_.KAINAM(MONDAI) = CompoundName(ions_, P, M);
+  set_.KAI(MONDAI) = CrossRule(ions_, P, M);
+}
+
+void FormDrill::MakeProblem() {
+  ProblemPick();
+  Pause(10000);
+}
+
+// ------------------------------------------------------------ problem screen
+
+void FormDrill::ProblemScreen() {
+  m_.Cls();
+  m_.GCls();
+  m_.Screen(0, 0, 0, 1);
+  m_.View(0, 0, 639, 199);
+  m_.Window(0, 0, 80, 20);
+  m_.Out68(0x08);
+  KeyGuideBoxes();
+
+  m_.Box(0, 3, 80, 19, kWhite);
+  for (int y : {4, 7, 10, 13, 16}) m_.Line(0, y, 80, y, kWhite);
+  for (int x : {2, 22, 40, 42, 62}) m_.Line(x, 3, x, 19, kWhite);
+  SayAll({
+      {0, 3, "問", kCyan},
+      {2, 3, "　   化　合　物", kCyan},
+      {22, 3, "    化　学　式", kCyan},
+      {40, 3, "問", kCyan},
+      {42, 3, "　  化　合　物", kCyan},
+      {62, 3, "　  化　学　式", kCyan},
+  });
+  for (int n = 1; n <= kQuestions; ++n) {
+    const int c = n <= 5 ? 1 : 2, row = (n - 5 * (c - 1) - 1) * 3 + 5;
+    SaySjis((c - 1) * 40, row, ions_.TOI(n), kWhite);
+    SaySjis((c - 1) * 40 + 2, row, set_.KAINAM(n), kYellow);
+  }
+  KeyGuideTexts();
+  for (int n = 1; n <= kQuestions; ++n) {
+    if (set_.KAITO(n).empty()) continue;
+    const int c = n <= 5 ? 1 : 2, row = (n - 5 * (c - 1) - 1) * 3 + 5;
+    m_.Locate((c - 1) * 40 + 22, row);
+    m_.Color(set_.CLR(n));
+    PrintInField(set_.KAITO(n));
+  }
+  if (ISAIX == 1 && IDP != 1) {
+    m_.Color(kWhite);
+    GradingLegend();
+  }
+  if (ISAI == 1) ScoreDisplay();
+}
+
+// ------------------------------------------------------------ formula editor
+
+int FormDrill::PrintInField(const std::string& text, int used) {
+  // A 19-column entry is kept as typed but shown only as far as the field reaches, so it
+  // never runs over the next column's label or off the screen.
+  std::string shown;
+  int width = used;
+  for (const std::string& ch : rt::Chars(text)) {
+    const int w = FormulaWidth(ch);
+    if (width + w > kFieldColumns) break;
+    shown += ch;
+    width += w;
+  }
+  if (!shown.empty()) m_.Print(shown);
+  return width - used;
+}
+
+void FormDrill::BlankField() {
+  m_.Locate(set_.FieldCol(), set_.FieldRow());
+  m_.Print(std::string(kFieldColumns, ' '));
+}
+
+void FormDrill::RedrawField() {
+  set_.FieldNumber();
+  m_.Color(set_.CLR(set_.TNO));
+  BlankField();
+  m_.Locate(set_.FieldCol(), set_.FieldRow());
+  PrintInField(set_.KAITO(set_.TNO));
+}
+
+void FormDrill::ShowPending() {
+  m_.Locate(set_.FieldCol(), set_.FieldRow());
+  m_.Color(kYellow);
+  const int used = PrintInField(set_.SIKI);
+  m_.Color(kWhite);
+  PrintInField(set_.TAS, used);
+}
+
+void FormDrill::DrawCursorBox() {
+  const int x1 = (set_.IX - 1) * 40 + 22, y1 = (set_.IY - 1) * 3 + 4;
+  m_.Box(x1, y1, x1 + kFieldColumns, y1 + 3, kRed);
+}
+
+void FormDrill::EraseCursorBox() {
+  const int x1 = (set_.IX - 1) * 40 + 22, y1 = (set_.IY - 1) * 3 + 4;
+  m_.Box(x1, y1, x1 + kFieldColumns, y1 + 3, kWhite);
+}
+
+void FormDrill::Move(void (AnswerSet::*step)()) {
+  set_.CommitEntry();
+  RedrawField();
+  EraseCursorBox();
+  (set_.*step)();
+  DrawCursorBox();
+}
+
+fw::Outcome FormDrill::AnswerLoop() {
+  DrawCursorBox();
+  for (;;) {
+    const uint8_t key = WaitKey();
+    if (Row(0xE9, 0x7F)) {  // ESC: grade
+      ISAI = 1;
+      ISAIX = 1;
+      set_.CommitEntry();
+      RedrawField();
+      if (GradeAnswers()) return fw::Outcome::kNextSet;
+    }
+    if (Row(0xEA, 0xF7, 0x77)) {  // HELP: the ion table
+      set_.CommitEntry();
+      IonTableScreen();
+      return fw::Outcome::kIonTableLeft;
+    }
+    if (Row(0xE8, 0xFB, 0xDB)) Move(&AnswerSet::CursorNext);
+    if (Row(0xEA, 0xFB, 0x7B)) Move(&AnswerSet::CursorPrev);
+    if (Row(0xE8, 0xFD, 0xDD)) Move(&AnswerSet::CursorUp);
+    if (Row(0xEA, 0xFD, 0x7D)) Move(&AnswerSet::CursorDown);
+
+    // A field graded right takes no editing key.
+    set_.FieldNumber();
+    if (set_.SEIGO(set_.TNO) == 1) continue;
+
+    if (Row(0xE8, 0xF7, 0xD7)) {  // DEL
+      set_.ClearField();
+      m_.Color(kOpen);
+      BlankField();
+    }
+    if (Row(0xEC, 0xFE)) {  // BS
+      if (set_.DeleteChar()) {
+        m_.Color(kOpen);
+        BlankField();
+        m_.Locate(set_.FieldCol(), set_.FieldRow());
+        m_.Color(kYellow);
+        PrintInField(set_.SIKI);
+      }
+    }
+    if (Row(0xE9, 0xBF)) {  // SPACE
+      if (set_.ToggleCase()) ShowPending();
+    }
+
+    set_.FieldFullCheck();
+    if (set_.FLOW == 1) continue;
+
+    // The main-keyboard 8 and 9 give the parentheses with SHIFT (their keycaps' "(" and ")");
+    // unshifted they type their digits like every other digit key.
+    const bool digit = key >= '0' && key <= '9';
+    if (Row(0xE7, 0xFE) && !digit) {
+      set_.AcceptOpenParen();
+      set_.CommitEntry();
+      RedrawField();
+    }
+    if (Row(0xE7, 0xFD) && !digit) {
+      set_.AcceptCloseParen();
+      set_.CommitEntry();
+      RedrawField();
+    }
+    if (digit) {
+      set_.AcceptDigit(static_cast<char>(key));
+      set_.CommitEntry();
+      RedrawField();
+    }
+    if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) {
+      set_.AcceptLetter(static_cast<char>(key));
+      ShowPending();
+    }
+  }
+}
+
+// ------------------------------------------------------------ grading and set end
+
+bool FormDrill::GradeAnswers() {
+  EraseCursorBox();
+  if (IDP != 1) {
+    m_.Color(kWhite);
+    GradingLegend();
+  }
+  for (int n = 1; n <= kQuestions; ++n) {
+    if (set_.KAITO(n).empty() || set_.SEIGO(n) == 1) continue;
+    const bool right = set_.Judge(n);
+    const int c = n <= 5 ? 1 : 2, row = (n - 5 * (c - 1) - 1) * 3 + 5;
+    m_.Locate((c - 1) * 40 + 22, row);
+    m_.Color(set_.CLR(n));
+    int used = 0;
+    for (const std::string& ch : rt::Chars(set_.KAITO(n))) {
+      used += PrintInField(ch, used);
+      Pause(values_.retype_pause);
+    }
+    m_.NewLine();
+    if (right) {
+      TOKUTEN = TOKUTEN + rt::Sng(values_.points);
+      Pause(values_.pause_after_right);
+    }
+    ScoreDisplay();
+  }
+  DrawCursorBox();
+  for (int n = 1; n <= kQuestions; ++n) {
+    if (set_.SEIGO(n) == 0) {
+      IDP = 1;
+      return false;
+    }
+  }
+  NOKORI = ions_.Askable();
+  m_.Color(kWhite);
+  AllCorrectMessage();
+  if (NOKORI < 10) {
+    m_.Color(kWhite);
+    AllDoneExit();
+  }
+  m_.Color(kWhite);
+  NewProblemPrompt();
+  return true;
+}
+
+// ------------------------------------------------------------ ion table
+
+void FormDrill::IonTableScreen() {
+  for (;;) {
+    DrawIonTable();
+    bool rules = false;
+    while (!rules) {
+      WaitKey();
+      if (Row(0xE9, 0x7F)) return;
+      rules = Row(0xEA, 0xF7, 0x77);
+    }
+    // The rules screen is left with ESC; this screen is then drawn anew.
+    FormulaRulesScreen();
+  }
+}
+
+void FormDrill::DrawIonTable() {
+  m_.Screen(0, 0, 0, 1);
+  m_.View(0, 0, 639, 199);
+  m_.Cls();
+  m_.GCls();
+  m_.Window(0, 0, 80, 20);
+  IDP = 0;
+
+  m_.Box(0, 1, 80, 18, kYellow);
+  for (int y = 3; y <= 17; ++y) m_.Line(0, y, 80, y, kWhite);
+  m_.Line(0, 2, 80, 2, kYellow);
+  for (int x : {20, 36, 60, 76}) m_.Line(x, 2, x, 18, kWhite);
+  m_.Line(40, 1, 40, 18, kYellow);
+
+  SayAll({
+      {10, 1, "陽　　イ　　オ　　ン", kGreen},
+      {50, 1, "陰　　イ　　オ　　ン", kGreen},
+      {3, 2, "イ　オ　ン　名", kYellow},
+      {21, 2, "イ　オ　ン　式", kYellow},
+      {36, 2, "価数", kYellow},
+      {43, 2, "イ　オ　ン　名", kYellow},
+      {61, 2, "イ　オ　ン　式", kYellow},
+      {76, 2, "価数", kYellow},
+  });
+
+  for (int i = 1; i <= ions_.PIMAX; ++i) {
+    SaySjis(1, i + 2, ions_.PIHYO(i), kWhite);
+    SaySjis(21, i + 2, ions_.PI(i), kWhite);
+    SaySjis(36, i + 2, Sj("＋") + FullWidthNumber(ions_.PK(i)), kWhite);
+  }
+  for (int j = 1; j <= ions_.MIMAX; ++j) {
+    SaySjis(41, j + 2, ions_.MIHYO(j), kWhite);
+    SaySjis(61, j + 2, ions_.MI(j), kWhite);
+    SaySjis(76, j + 2, Sj("－") + FullWidthNumber(ions_.MK(j)), kWhite);
+  }
+
+  set_.FieldNumber();
+  Say(0, 0, "［問題は", kWhite);
+  m_.Color(kCyan);
+  m_.Print(set_.KAINAM(set_.TNO));
+  m_.Color(kWhite);
+  m_.Print(Sj("です］"));
+
+  Say(38, 0, "化学式の作り方：ＨＥＬＰ", kWhite);
+  Band(0, fw::BandSpec{24, 38, 14});
+  Say(64, 0, "確認終了：ＥＳＣ", kWhite);
+  Band(0, fw::BandSpec{16, 64, 14});
+}
+
+// ------------------------------------------------------------ formula rules
+
+void FormDrill::FormulaRulesScreen() {
+  m_.Screen(0, 0, 0, 1);
+  m_.View(0, 0, 639, 199);
+  m_.Cls();
+  m_.GCls();
+  m_.Window(0, 0, 80, 20);
+  m_.Color(kWhite);
+  m_.Out68(0x08);
+
+  Say(27, 1, "化　学　式　の　作　り　方", kWhite);
+  Band(1, fw::BandSpec{26, 27, 8});
+  Say(60, 1, "確認終了：ＥＳＣ", kWhite);
+  Band(1, fw::BandSpec{16, 60, 14});
+  m_.Box(12, 3, 68, 13, kYellow);
+  SayAll({
+      {12, 4, "１．陽イオンを前に、陰イオンを後に書く。", kWhite},
+      {12, 5, "　（陰イオンが酢酸イオンの時は前に書く）", kWhite},
+      {12, 7, "２．両方のイオンの価数を｢たすきがけ｣にして式を作る。", kWhite},
+      {12, 8, "　（価数が１か、両イオンの価数が同じなら、数は書かない）", kWhite},
+      {12, 10, "３．多原子イオンがふたつ以上になる時は、カッコでくくる。", kWhite},
+      {12, 11, "　（例．　硫酸アルミニウムは　Ａｌ2（ＳＯ4）3  ）", kWhite},
+      {27, 14, "例題．酸化鉄（Ⅲ）の化学式", kWhite},
+  });
+  m_.Line(27, 15, 53, 15, kYellow);
+  m_.Box(12, 16, 38, 20, kYellow);
+  m_.Box(42, 16, 68, 20, kYellow);
+
+  // Iron(III) oxide: the charges 3+ and 2- cross over to the counts 2 and 3.
+  m_.Kanji(140, 172, F, kGreen, 0);
+  m_.Kanji(160, 172, E, kGreen, 0);
+  m_.Kanji(235, 172, O, kGreen, 0);
+  Say(20, 16, "３＋", kWhite);
+  Say(31, 16, "２－", kWhite);
+  m_.Line(22, 17, 31, 19, kCyan, 0x9999);
+  m_.Line(31, 17, 22, 19, kCyan, 0x9999);
+  m_.Line(38, 18, 42, 18, kGreen);
+  m_.Kanji(327, 171, YA, kGreen, 0);
+  m_.Kanji(175, 178, MRK1, kWhite, 0);
+  m_.Kanji(252, 178, MRK2, kWhite, 0);
+  Say(44, 18, "答．", kYellow);
+  m_.Kanji(395, 172, F, kGreen, 0);
+  m_.Kanji(415, 172, E, kGreen, 0);
+  m_.Kanji(460, 172, O, kGreen, 0);
+  Say(54, 18, "２", kWhite);
+  Say(60, 18, "３", kWhite);
+
+  do {
+    WaitKey();
+  } while (!Row(0xE9, 0x7F));
+}
+
+}  // namespace formdrill
+
+namespace drills {
+std::unique_ptr<fw::Drill> MakeDrill_formdrill(pc98::Machine& m) {
+  return std::make_unique<formdrill::FormDrill>(m);
+}
+}  // namespace drills
