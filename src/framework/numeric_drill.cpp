@@ -36,7 +36,8 @@ std::string OneDecimalText(const std::string& number_text, bool whole_stays) {
   Sng v = rt::ReadSng(number_text);
   v = rt::Floor(v * Sng(10) + Sng(0.5)) / Sng(10);
   std::string s = rt::SngText(v).substr(1);
-  if (v < Sng(1)) s = "0" + s;
+  // Below 1 the text has no "0" before the point; zero itself already reads "0".
+  if (v < Sng(1) && s[0] == '.') s = "0" + s;
   const size_t point = s.find('.');
   if (point == std::string::npos) return whole_stays ? s : s + ".0";
   return s.substr(0, point + 2);

@@ -4,18 +4,7 @@
 
 namespace qty {
 
-std::string OneDecimalText(Sng x) { return OneDecimalText(rt::SngText(x)); }
-
-std::string OneDecimalText(const std::string& number_text) {
-  Sng v = rt::ReadSng(number_text);
-  v = rt::Floor(v * Sng(10) + Sng(0.5)) / Sng(10);
-  std::string s = rt::SngText(v).substr(1);
-  // Below 1 the text has no "0" before the point; zero itself already reads "0".
-  if (v < Sng(1) && s[0] == '.') s = "0" + s;
-  const size_t point = s.find('.');
-  if (point == std::string::npos) return s + ".0";
-  return s.substr(0, point + 2);
-}
+std::string OneDecimalText(Sng x) { return fw::OneDecimalText(rt::SngText(x)); }
 
 void BuildQtyProblem(const QtyTables& t, int n, Sng u_column, Sng u_amount, UsedAmounts& ANS,
                      QtyProblem& p) {

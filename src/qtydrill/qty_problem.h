@@ -5,15 +5,14 @@
 
 #include <string>
 
+#include "framework/numeric_drill.h"
 #include "qtydrill/qty_tables.h"
 
 namespace qty {
 
-// The one-decimal answer text of a value that is not negative: rounded half up to one
-// decimal, "0" before the point below 1, ".0" after whole numbers (0.25 -> "0.3", 16 ->
-// "16.0"). The text form takes a number as SngText writes it.
+// The one-decimal answer text of a value that is not negative (fw::OneDecimalText of its
+// number-to-text form): 0.25 -> "0.3", 16 -> "16.0".
 std::string OneDecimalText(Sng x);
-std::string OneDecimalText(const std::string& number_text);
 
 // The per-problem values (emptied before every problem).
 struct QtyProblem {

@@ -17,7 +17,6 @@ TEST(OneDecimalText, RoundsHalfUpToOneDecimal) {
   } cases[] = {{0.25, "0.3"},   {0.3, "0.3"},      {16, "16.0"},     {8.96, "9.0"},
                {13.44, "13.4"}, {120.96, "121.0"}, {201.6, "201.6"}, {0.04, "0.0"}};
   for (const Case& c : cases) EXPECT_EQ(OneDecimalText(Sng(c.x)), c.text) << c.x;
-  EXPECT_EQ(OneDecimalText(std::string(" .4")), "0.4") << "from the number's text";
 }
 
 class Making : public ::testing::Test {

@@ -41,14 +41,7 @@ const fw::DrillValues& QtyValues() {
       .seed_with_sum = true,
       .draw_extra = 2,
       .draws_per_call = 1,
-      .key_guide =
-          {
-              {5, 0, 65, 10, 6, "解答欄移動", 2, 4, "↑↓→←", 3, {10, 2, 14}},
-              {70, 0, 120, 10, 6, "解答記入", 15, 4, "数字キ－", 15, {8, 15, 14}},
-              {125, 0, 165, 10, 6, "削　除", 26, 4, "ＤＥＬ", 26, {6, 26, 14}},
-              {175, 0, 215, 10, 6, "採　点", 36, 4, "ＥＳＣ", 36, {6, 36, 10}},
-              {220, 0, 290, 10, 6, "電卓<-->解答", 45, 4, "ＲＯＬＬＵＰ", 45, {12, 45, 10}},
-          },
+      .key_guide = fw::NumericKeyGuide(),
       .score_right_col = 57,
       .score_row = 5,
       .score_suffix = "　点",
@@ -125,7 +118,7 @@ void QtyDrill::ProblemScreen() {
   m_.Out68(0x08);
   m_.Box(0, 0, 400, 100, 7);
   KeyGuide();
-  AtomicMassBox();
+  AtomicMassBox(tables_.GEN);
 
   // Heading and task sentence, underlined together.
   const std::string number = FullWidthNumber(static_cast<long>(IMON.f()));
@@ -159,13 +152,6 @@ void QtyDrill::ProblemScreen() {
   calculator_.Draw();
   FirstOpenField();
   QuitNote();
-}
-
-void QtyDrill::AtomicMassBox() {
-  m_.Box(295, 0, 395, 25, 7);
-  m_.Line(295, 5, 395, 5, 7);
-  Say(63, 0, "原   子   量", 6);
-  for (int i = 1; i <= 4; ++i) SaySjis(60, i, tables_.GEN(i), 7);
 }
 
 void QtyDrill::QuantityTable() {

@@ -40,7 +40,6 @@ class QtyDrill : public fw::NumericDrill {
   bool AnotherProblemLeft() override;
   void RunCalculator() override { calculator_.Run(I); }
 
-  void AtomicMassBox();
   void QuantityTable();
 
   QtyTables tables_;
