@@ -65,7 +65,7 @@ void Drill::ScreenSetup() {
 
 void Drill::QuitConfirm() {
   // The interrupted work gets its text position, colour and bar parameters back after N.
-  const int col = m_.col(), row = m_.row(), color = m_.text_color();
+  const pc98::TextState text = m_.SaveText();
   const int kx1 = KX1, kx2 = KX2, kx3 = KX3, kk1 = KK1, kk2 = KK2;
 
   const Place at = PPP == 0 ? Place{kTitleQuitCol, kTitleQuitRow}
@@ -80,8 +80,9 @@ void Drill::QuitConfirm() {
     if (IsNoKey(k)) break;
   }
   Blank(at.row, values_.quit_blanks);
-  m_.Locate(col, row);
-  m_.Color(color);
+  // The position may lie just past a text that filled its row (column 80), which no Locate
+  // can name: put it back as it was.
+  m_.RestoreText(text);
   KX1 = kx1, KX2 = kx2, KX3 = kx3, KK1 = kk1, KK2 = kk2;
 }
 
