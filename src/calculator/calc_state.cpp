@@ -107,9 +107,11 @@ void CalcState::CalcOperator() {
   if (IKEI0 != 0) {
     if (MAE == 1) {
       if (IKEI == 5) {
-        // "=" straight after an operator key ends the calculation with the first operand,
-        // which the display shows, as its result; nothing stays pending.
+        // "=" straight after an operator key ends the calculation with the first operand as
+        // its result; nothing stays pending. The display shows it again, for CE may have
+        // blanked it since the operator key; an empty operand is the 0 already shown.
         F = F1;
+        if (!F.empty()) CalcDisplay();
       } else {
         IKEI0 = IKEI;  // the new operation replaces the pending one
         return;

@@ -108,6 +108,9 @@ TEST(CalcStateTest, KeySequencesShowTheirResults) {
       {"", "5 + = 3", "3", false},
       {"", "5 + = * 2 =", "10", false},
       {"", "7 , 5 + = RET =", "7", true},
+      {"", "5 + HELP =", "5", false},
+      {"", "5 + HELP = * 2 =", "10", false},
+      {"", "+ =", "0", false},
       // The memory and the last value carry over into the next problem.
       {"7 ,", "5 + RET =", "12", false},
       {"7 ,", ",", "0", true},

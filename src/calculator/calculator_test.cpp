@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,11 +59,14 @@ class ScriptBackend : public pc98::Backend {
     held_.push_back(code);
     m.KeyDown(code, pc98::EditingKeyByte(code, false));
   }
-  void PauseStep(Machine&) override { ++pause_steps; }
+  void PauseStep(Machine& m) override {
+    if (pause_steps++ % 500 == 0 && on_pause) on_pause(m);
+  }
   pc98::TimeOfDay Now() override { return {}; }
 
   long pause_steps = 0;
-  std::function<void(Machine&)> on_poll;  // looks at the screen before each key is given
+  std::function<void(Machine&)> on_poll;   // looks at the screen before each key is given
+  std::function<void(Machine&)> on_pause;  // looks at the screen as each flash begins
 
  private:
   void Hold(Machine& m, uint8_t code) {
@@ -147,10 +151,17 @@ TEST_F(CalculatorTest, DrawsBodyKeypadAndDisplay) {
 TEST_F(CalculatorTest, RunShowsInUseMarkAndLeavesWithTheKeyThatEndedIt) {
   calc.Draw();
   std::vector<std::string> marks;
-  backend.on_poll = [&](Machine& mm) { marks.push_back(CellsText(mm, 5, 66, 10)); };
+  std::vector<uint8_t> bands;
+  backend.on_poll = [&](Machine& mm) {
+    marks.push_back(CellsText(mm, 5, 66, 10));
+    bands.push_back(mm.cell(66, 5).attr);
+    bands.push_back(mm.cell(75, 5).attr);
+  };
   RunKeys("1 + 2 ROLLDOWN");
   ASSERT_FALSE(marks.empty());
   EXPECT_EQ(marks.front(), "電卓使用中");
+  EXPECT_EQ(bands[0], 0x85) << "green band from column 66";
+  EXPECT_EQ(bands[1], 0x85) << "green band to column 75";
   EXPECT_EQ(m.cell(66, 5).attr, 0x01 | 0xE0) << "the blanks take the band away";
   EXPECT_EQ(CellsText(m, 5, 66, 10), std::string(10, ' '));
   EXPECT_EQ(I, "\xF9");
@@ -162,6 +173,37 @@ TEST_F(CalculatorTest, RunShowsInUseMarkAndLeavesWithTheKeyThatEndedIt) {
   RunKeys("= ROLLUP");
   EXPECT_EQ(I, "\xF8");
   EXPECT_EQ(Display(), "3");
+}
+
+TEST_F(CalculatorTest, FlashLightsTheFaceOfTheKeyAndPutsItBack) {
+  const struct {
+    const char* key;
+    int col, row;
+    const char* caption;
+    uint8_t lit, rest;
+  } cases[] = {
+      {"5", 68, 13, "５", 0xE5, 0x05},   {".", 71, 17, "．", 0xE5, 0x05},
+      {"-", 71, 9, "－", 0xE5, 0x05},    {"=", 74, 15, "＝", 0xE5, 0x05},
+      {",", 68, 17, "Ｍ", 0xE5, 0x05},   {"RET", 74, 17, "MR", 0xE5, 0x05},
+      {"HELP", 68, 9, "CE", 0xC5, 0x45}, {"CLR", 65, 9, "AC", 0xC5, 0x45},
+  };
+  for (const auto& c : cases) {
+    calc.Draw();
+    std::vector<uint8_t> lit;
+    backend.on_pause = [&](Machine& mm) {
+      lit.push_back(mm.cell(c.col, c.row).attr);
+      lit.push_back(mm.cell(c.col + 1, c.row).attr);
+    };
+    RunKeys(std::string(c.key) + " ROLLUP");
+    backend.on_pause = nullptr;
+    ASSERT_EQ(lit.size(), 2u) << c.key << ": one flash";
+    EXPECT_EQ(lit[0], c.lit) << c.key;
+    EXPECT_EQ(lit[1], c.lit) << c.key;
+    EXPECT_EQ(m.cell(c.col, c.row).attr, c.rest) << c.key;
+    EXPECT_EQ(m.cell(c.col + 1, c.row).attr, c.rest) << c.key;
+    EXPECT_EQ(CellsText(m, c.row, c.col, 2), c.caption) << c.key;
+    EXPECT_EQ(m.text_color(), 7) << c.key;
+  }
 }
 
 TEST_F(CalculatorTest, SpecialKeysCountOnlyAloneInTheirRow) {
