@@ -1,0 +1,697 @@
+#include "fuzz_run.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "platform/headless/headless.h"
+#include "runtime/fault.h"
+#include "runtime/real.h"
+#include "runtime/sjis.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of the heap in use (its allocator does not feed mallinfo2); g++
+// ships the runtime without the interface header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace fuzz {
+namespace {
+
+using pc98::Machine;
+using pc98::TextCell;
+namespace key = pc98::key;
+
+constexpr uint64_t kPollUs =
+    1000;  // an empty poll: the student's time, as in the headless back end
+constexpr uint64_t kStepUs = 100;
+constexpr uint64_t kWaitAgainUs = 60ull * 1000 * 1000;
+// Operations in a row with neither a wait nor a pause step: the drill spins.
+constexpr uint64_t kSpinLimit = 50'000'000;
+// Distinct stack depths at the waiting points of one run; a handful of waiting loops give a
+// few dozen, a drill that recurses on every visit gives one more each time.
+constexpr size_t kMaxWaitDepths = 64;
+constexpr size_t kMaxStackDepth = 512 * 1024;
+// Heap a storm of visits may leave over what it found, after its first few visits (texts
+// converted once and kept).
+constexpr size_t kStormHeapSlack = 4096;
+
+constexpr uint8_t kGreen = pc98::attr::ForColor(4);
+
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+// Thrown out of the back end to give a run up after a failed check.
+struct Abandon {};
+
+// ------------------------------------------------------------ screen reading
+
+std::string Row(const Machine& m, int row) { return pc98::RowText(m, row); }
+
+// A whole number written in full-width digits that ends at column `right` of `row`, followed
+// there by the score's suffix "点"; nullopt when the score is not shown.
+std::optional<long> ReadScore(const Machine& m, int row, int right) {
+  static const std::string kTen = rt::Sjis("点");
+  const uint16_t ten =
+      static_cast<uint16_t>(static_cast<uint8_t>(kTen[0]) << 8 | static_cast<uint8_t>(kTen[1]));
+  const TextCell& last = m.cell(right, row);
+  if (last.part != TextCell::kRight || last.code != ten) return std::nullopt;
+  int col = right - 2;
+  // "　点" in the numeric drills.
+  if (col >= 1 && m.cell(col, row).part == TextCell::kRight && m.cell(col, row).code == 0x8140)
+    col -= 2;
+  long value = 0, scale = 1;
+  int digits = 0;
+  while (col >= 1) {
+    const TextCell& c = m.cell(col, row);
+    if (c.part != TextCell::kRight || c.code < 0x824F || c.code > 0x8258) break;
+    value += (c.code - 0x824F) * scale;
+    scale *= 10;
+    ++digits;
+    col -= 2;
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+
+// The number after "第" in a row's text, written in full-width digits ("第１２問", "第 ３ 問").
+int NumberAfterDai(const std::string& utf8) {
+  const size_t at = utf8.find("第");
+  if (at == std::string::npos) return 0;
+  int n = 0;
+  for (size_t i = at + std::string("第").size(); i < utf8.size();) {
+    if (utf8[i] == ' ') {
+      ++i;
+      continue;
+    }
+    // Full-width digits are EF BC 90..99 in UTF-8.
+    if (i + 2 < utf8.size() && static_cast<uint8_t>(utf8[i]) == 0xEF &&
+        static_cast<uint8_t>(utf8[i + 1]) == 0xBC && static_cast<uint8_t>(utf8[i + 2]) >= 0x90 &&
+        static_cast<uint8_t>(utf8[i + 2]) <= 0x99) {
+      n = n * 10 + (static_cast<uint8_t>(utf8[i + 2]) - 0x90);
+      i += 3;
+      continue;
+    }
+    break;
+  }
+  return n;
+}
+
+bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// ------------------------------------------------------------ key events
+
+// One step of an event, carried out by the back end when its gate opens.
+struct Action {
+  enum Gate { kIdle, kNow, kAfter } gate = kIdle;  // kAfter: `delay_us` after the last step
+  enum Op { kPress, kRelease, kLock, kWait, kSample, kStormEnd } op = kPress;
+  uint8_t code = 0;
+  uint64_t delay_us = 0;
+};
+
+struct Event {
+  std::string what;
+  std::vector<Action> steps;
+  bool grades = false;  // ESC among its keys: fields may turn green
+  bool storm = false;
+};
+
+class EventSource {
+ public:
+  EventSource(uint32_t seed, const DrillView& view) : rng_(seed), view_(view) {}
+
+  Event Next(const std::vector<uint8_t>& held, bool want_end) {
+    Event e;
+    if (want_end) return Quit(e, true);
+    const int r = Uniform(0, 9999);
+    if (r < 2) return Stop(e);
+    if (r < 5) return Quit(e, true);
+    if (r < 8) return Storm(e, held);
+    if (r < 2200) return Tap(e, Pick(kDigits));
+    if (r < 2600) return Tap(e, Pick(kKeypad));
+    if (r < 3000) return Tap(e, key::Letter(static_cast<char>('A' + Uniform(0, 25))));
+    if (r < 3400) return Tap(e, Pick(kSigns));
+    if (r < 4700) return Tap(e, Pick(kArrows));
+    if (r < 5600) return Tap(e, key::kEsc);
+    if (r < 6300) return Tap(e, key::kReturn);
+    if (r < 6800) return Tap(e, key::kSpace);
+    if (r < 7200) return Tap(e, Pick(kEditing));
+    if (r < 7600) return Tap(e, Pick(kVisits));
+    if (r < 7900) return Chord(e, Pick(kModifiers), AnyKey());
+    if (r < 8200) return Chord(e, AnyKey(), AnyKey());
+    if (r < 8450) return Hold(e, held);
+    if (r < 8600) return Lock(e);
+    if (r < 8800) return F1Storm(e);
+    if (r < 9300) return TypeAhead(e);
+    if (r < 9600) return Wait(e);
+    if (r < 9750) return ShortTap(e, AnyKey());
+    return Tap(e, AnyKey());
+  }
+
+ private:
+  static constexpr uint8_t kDigits[] = {0x0A, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
+  static constexpr uint8_t kKeypad[] = {0x4E, 0x4A, 0x4B, 0x4C, 0x46, 0x47, 0x48, 0x42, 0x43,
+                                        0x44, 0x40, 0x41, 0x45, 0x49, 0x4D, 0x4F, 0x50};
+  static constexpr uint8_t kSigns[] = {0x31, 0x30, 0x0B, 0x27, 0x26, 0x32, 0x33, 0x0C};
+  static constexpr uint8_t kArrows[] = {key::kUp, key::kDown, key::kLeft, key::kRight};
+  static constexpr uint8_t kEditing[] = {key::kBs,  key::kDel,  key::kIns,  key::kHome,
+                                         key::kTab, key::kXfer, key::kNfer, key::kCopy,
+                                         0x63,      0x64,       0x6B};
+  static constexpr uint8_t kVisits[] = {key::kHelp, key::kRollUp, key::kRollDown};
+  static constexpr uint8_t kModifiers[] = {key::kShift, key::kCtrl, key::kGrph};
+
+  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  template <size_t N>
+  uint8_t Pick(const uint8_t (&keys)[N]) {
+    return keys[Uniform(0, N - 1)];
+  }
+  // Any key but STOP, f·1 and the C key (CTRL+C): the ends and the quit come on their own.
+  uint8_t AnyKey() {
+    for (;;) {
+      const auto k = static_cast<uint8_t>(Uniform(0, 0x74));
+      if (k != key::kStop && k != key::kF1 && k != 0x2B && k != key::kKana && k != key::kCaps)
+        return k;
+    }
+  }
+  static std::string Name(uint8_t k) {
+    const auto n = pc98::KeyName(k);
+    if (!n.empty()) return std::string(n);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02Xh", k);
+    return buf;
+  }
+
+  Event& Tap(Event& e, uint8_t k) {
+    e.what = "tap " + Name(k);
+    e.steps = {{Action::kIdle, Action::kPress, k}, {Action::kIdle, Action::kRelease, k}};
+    e.grades = k == key::kEsc;
+    return e;
+  }
+  // Released before the drill reads its row.
+  Event& ShortTap(Event& e, uint8_t k) {
+    e.what = "short tap " + Name(k);
+    e.steps = {{Action::kIdle, Action::kPress, k}, {Action::kNow, Action::kRelease, k}};
+    return e;
+  }
+  Event& Chord(Event& e, uint8_t a, uint8_t b) {
+    e.what = "chord " + Name(a) + "+" + Name(b);
+    e.steps = {{Action::kIdle, Action::kPress, a},
+               {Action::kNow, Action::kPress, b},
+               {Action::kIdle, Action::kRelease, b},
+               {Action::kNow, Action::kRelease, a}};
+    e.grades = a == key::kEsc || b == key::kEsc;
+    return e;
+  }
+  // Presses a key and keeps it down, or lets one held key go.
+  Event& Hold(Event& e, const std::vector<uint8_t>& held) {
+    if (!held.empty() && Uniform(0, 1) == 0) {
+      const uint8_t k = held[Uniform(0, static_cast<int>(held.size()) - 1)];
+      e.what = "release " + Name(k);
+      e.steps = {{Action::kIdle, Action::kRelease, k}};
+      return e;
+    }
+    const uint8_t k = Uniform(0, 2) == 0 ? Pick(kModifiers) : AnyKey();
+    e.what = "hold " + Name(k);
+    e.steps = {{Action::kIdle, Action::kPress, k}};
+    e.grades = k == key::kEsc;
+    return e;
+  }
+  Event& Lock(Event& e) {
+    const uint8_t k = Uniform(0, 1) ? key::kKana : key::kCaps;
+    e.what = "lock " + Name(k);
+    e.steps = {{Action::kIdle, Action::kLock, k}};
+    return e;
+  }
+  // f·1 pressed one to six times, then a few stray keys, then N in one of its forms.
+  Event& F1Storm(Event& e) {
+    const int presses = Uniform(1, 6);
+    e.what = "f1 x" + std::to_string(presses);
+    for (int i = 0; i < presses; ++i) {
+      e.steps.push_back({i == 0 ? Action::kIdle : Action::kAfter, Action::kPress, key::kF1,
+                         static_cast<uint64_t>(Uniform(0, 3000))});
+      e.steps.push_back({Action::kAfter, Action::kRelease, key::kF1, 20000});
+    }
+    for (int i = Uniform(0, 3); i > 0; --i) {
+      const uint8_t k = Uniform(0, 1) ? key::kEsc : AnyKey();
+      if (k == key::Letter('Y') || k == key::Letter('N')) continue;
+      e.what += " " + Name(k);
+      e.steps.push_back({Action::kIdle, Action::kPress, k});
+      e.steps.push_back({Action::kIdle, Action::kRelease, k});
+    }
+    // Presses taken while the question waits bring it back once more after the first N.
+    e.what += presses > 1 ? " N N" : " N";
+    AddAnswer(e, key::Letter('N'));
+    if (presses > 1) AddAnswer(e, key::Letter('N'));
+    return e;
+  }
+  Event& Quit(Event& e, bool yes) {
+    e.what = yes ? "f1 Y" : "f1 N";
+    e.steps = {{Action::kIdle, Action::kPress, key::kF1},
+               {Action::kNow, Action::kRelease, key::kF1}};
+    AddAnswer(e, key::Letter(yes ? 'Y' : 'N'));
+    return e;
+  }
+  // The answer with SHIFT, without, or (with the lock set around it) under KANA.
+  void AddAnswer(Event& e, uint8_t k) {
+    const int form = Uniform(0, 2);
+    if (form == 0) e.steps.push_back({Action::kIdle, Action::kPress, key::kShift});
+    if (form == 2) e.steps.push_back({Action::kIdle, Action::kLock, key::kKana});
+    e.steps.push_back({form == 0 ? Action::kNow : Action::kIdle, Action::kPress, k});
+    e.steps.push_back({Action::kIdle, Action::kRelease, k});
+    if (form == 0) e.steps.push_back({Action::kNow, Action::kRelease, key::kShift});
+    if (form == 2) e.steps.push_back({Action::kIdle, Action::kLock, key::kKana});
+  }
+  Event& Stop(Event& e) {
+    const bool ctrl_c = Uniform(0, 1) == 1;
+    e.what = ctrl_c ? "CTRL+C" : "STOP";
+    if (ctrl_c) {
+      e.steps = {{Action::kIdle, Action::kPress, key::kCtrl},
+                 {Action::kNow, Action::kPress, 0x2B},
+                 {Action::kIdle, Action::kRelease, 0x2B},
+                 {Action::kNow, Action::kRelease, key::kCtrl}};
+    } else {
+      e.steps = {{Action::kIdle, Action::kPress, key::kStop},
+                 {Action::kIdle, Action::kRelease, key::kStop}};
+    }
+    return e;
+  }
+  // Keys typed while the drill is busy (during its pauses), each soon after the last.
+  Event& TypeAhead(Event& e) {
+    const int n = Uniform(2, 20);
+    e.what = "type ahead";
+    for (int i = 0; i < n; ++i) {
+      const uint8_t k = Uniform(0, 3) ? Pick(kDigits) : AnyKey();
+      const auto gap = static_cast<uint64_t>(Uniform(0, 40000));
+      e.what += " " + Name(k);
+      e.steps.push_back({i == 0 ? Action::kIdle : Action::kAfter, Action::kPress, k, gap});
+      e.steps.push_back(
+          {Action::kAfter, Action::kRelease, k, static_cast<uint64_t>(Uniform(0, 90000))});
+    }
+    return e;
+  }
+  Event& Wait(Event& e) {
+    const auto ms = static_cast<uint64_t>(Uniform(1, 3000));
+    e.what = "wait " + std::to_string(ms) + " ms";
+    e.steps = {{Action::kAfter, Action::kWait, 0, ms * 1000}};
+    return e;
+  }
+  // Visits away from the problem screen and back, many in a row, the heap and the stack
+  // measured after each; any keys still held are let go first.
+  Event& Storm(Event& e, const std::vector<uint8_t>& held) {
+    const int visits = Uniform(100, 1000);
+    e.what = "storm of " + std::to_string(visits) + " visits";
+    e.storm = true;
+    for (uint8_t k : held) e.steps.push_back({Action::kIdle, Action::kRelease, k});
+    for (int i = 0; i < visits; ++i) {
+      for (uint8_t k : {view_.visit_in, view_.visit_out}) {
+        e.steps.push_back({Action::kIdle, Action::kPress, k});
+        e.steps.push_back({Action::kIdle, Action::kRelease, k});
+      }
+      e.steps.push_back({Action::kIdle, Action::kSample});
+    }
+    e.steps.push_back({Action::kNow, Action::kStormEnd});
+    return e;
+  }
+
+  std::mt19937 rng_;
+  const DrillView& view_;
+};
+
+// ------------------------------------------------------------ the back end and its checks
+
+class FuzzBackend : public pc98::Backend {
+ public:
+  FuzzBackend(const std::string& drill, const DrillView& view, const RunOptions& options,
+              RunResult& result)
+      : drill_(drill),
+        view_(view),
+        options_(options),
+        result_(result),
+        events_(options.seed, view) {
+    std::mt19937 clock(options.seed ^ 0x5EEDu);
+    start_s_ = static_cast<long>(clock() % 86400);
+  }
+
+  void Pump(Machine& m, pc98::Wait wait) override {
+    const bool idle = wait != pc98::Wait::kNone;
+    if (idle) {
+      busy_pumps_ = 0;
+    } else if (++busy_pumps_ > kSpinLimit) {
+      Fail("the drill neither waits nor pauses for " + std::to_string(kSpinLimit) + " operations");
+    }
+    bool fresh = idle;
+    for (;;) {
+      if (steps_.empty()) {
+        if (!fresh) break;
+        if (in_event_) EventDone(m);
+        StartEvent();
+        continue;
+      }
+      const Action a = steps_.front();
+      if (a.gate == Action::kIdle) {
+        if (!fresh) break;
+        fresh = false;
+      } else if (a.gate == Action::kAfter && now_us_ < last_step_us_ + a.delay_us) {
+        break;
+      }
+      steps_.pop_front();
+      Carry(m, a);
+      last_step_us_ = now_us_;
+    }
+    if (idle) now_us_ += kPollUs;
+  }
+
+  void PauseStep(Machine&) override {
+    now_us_ += kStepUs;
+    if (in_event_ && now_us_ - last_step_us_ > kWaitAgainUs && !ending_)
+      Fail("not waiting for the student 60 s after \"" + event_.what + "\"");
+  }
+
+  pc98::TimeOfDay Now() override {
+    const long s = (start_s_ + static_cast<long>(now_us_ / 1000000)) % 86400;
+    return {static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60)};
+  }
+
+  bool RunProgram(const std::string&) override {
+    menu_ = true;
+    return true;
+  }
+
+  void OnFault(const std::string& what) {
+    ending_ = true;
+    Record(what);
+  }
+  // The drill's own ending has begun (the hand-off or a report): its keys end it.
+  void Ending() { ending_ = true; }
+  bool menu() const { return menu_; }
+  uint64_t now_us() const { return now_us_; }
+  void Record(const std::string& what) {
+    result_.violations.push_back({drill_, options_.seed, result_.events, what});
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) {
+    Record(what);
+    throw Abandon{};
+  }
+
+  void StartEvent() {
+    if (!end_from_ &&
+        (result_.events >= options_.max_events || (options_.time_up && options_.time_up())))
+      end_from_ = result_.events;
+    const bool want_end = end_from_ != 0;
+    if (want_end && result_.events >= end_from_ + 50)
+      Fail("the drill does not end after f·1 and Y");
+    event_ = events_.Next(held_, want_end);
+    ++result_.events;
+    in_event_ = true;
+    if (options_.trace) *options_.trace << result_.events << ": " << event_.what << "\n";
+    steps_.assign(event_.steps.begin(), event_.steps.end());
+    storm_samples_.clear();
+  }
+
+  void Carry(Machine& m, const Action& a) {
+    switch (a.op) {
+      case Action::kPress: {
+        pc98::Modifiers mods;
+        mods.shift = m.Held(key::kShift);
+        mods.ctrl = m.Held(key::kCtrl);
+        mods.kana = m.Locked(key::kKana);
+        mods.caps = m.Locked(key::kCaps);
+        m.KeyDown(a.code, pc98::KeyByte(a.code, mods));
+        if (std::find(held_.begin(), held_.end(), a.code) == held_.end()) held_.push_back(a.code);
+        break;
+      }
+      case Action::kRelease:
+        m.KeyUp(a.code);
+        held_.erase(std::remove(held_.begin(), held_.end(), a.code), held_.end());
+        break;
+      case Action::kLock:
+        m.SetLock(a.code, !m.Locked(a.code));
+        break;
+      case Action::kWait:
+        break;
+      case Action::kSample:
+        storm_samples_.push_back({Depth(), HeapInUse()});
+        ++result_.visits;
+        break;
+      case Action::kStormEnd:
+        CheckStorm();
+        break;
+    }
+  }
+
+  size_t Depth() const {
+    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return stack_base_ > here ? stack_base_ - here : 0;
+  }
+
+  void CheckStorm() {
+    constexpr size_t kSettle = 5;
+    if (storm_samples_.size() <= kSettle) return;
+    size_t depth = 0, heap = 0;
+    for (size_t i = 0; i < kSettle; ++i) {
+      depth = std::max(depth, storm_samples_[i].depth);
+      heap = std::max(heap, storm_samples_[i].heap);
+    }
+    for (size_t i = kSettle; i < storm_samples_.size(); ++i) {
+      const auto& s = storm_samples_[i];
+      if (s.depth > depth)
+        Fail("visit " + std::to_string(i + 1) + " waits " + std::to_string(s.depth - depth) +
+             " bytes deeper in the stack than the first visits");
+      if (s.heap > heap + kStormHeapSlack)
+        Fail("the heap in use grew by " + std::to_string(s.heap - heap) + " bytes over " +
+             std::to_string(i + 1) + " visits");
+    }
+  }
+
+  // The drill waits for the student again after the whole event: the checks.
+  void EventDone(Machine& m) {
+    in_event_ = false;
+    if (ending_) return;
+    const std::string sig = view_.signature ? view_.signature(m) : std::string();
+    if (!sig.empty()) drill_phase_ = true;
+
+    if (drill_phase_ && m.console_rows() == 20) {
+      for (int r = 20; r < Machine::kRows; ++r)
+        for (int c = 0; c < Machine::kColumns; ++c)
+          if (m.cell(c, r).code != 0x20 || m.cell(c, r).part != TextCell::kSingle)
+            Fail("written below the screen at column " + std::to_string(c) + ", row " +
+                 std::to_string(r) + " after \"" + event_.what + "\"");
+    }
+
+    const size_t depth = Depth();
+    if (depth > kMaxStackDepth)
+      Fail("waiting " + std::to_string(depth) + " bytes deep in the stack");
+    wait_depths_.insert(depth);
+    if (wait_depths_.size() > kMaxWaitDepths)
+      Fail("the drill waits at ever new stack depths (" + std::to_string(wait_depths_.size()) +
+           " so far, now " + std::to_string(depth) + " bytes)");
+
+    if (sig.empty()) return;
+    if (view_.problem_number) result_.deepest = std::max(result_.deepest, view_.problem_number(m));
+
+    if (view_.score_row >= 0) {
+      if (const auto score = ReadScore(m, view_.score_row, view_.score_right_col)) {
+        if (*score < best_score_)
+          Fail("the score fell from " + std::to_string(best_score_) + " to " +
+               std::to_string(*score) + " after \"" + event_.what + "\"");
+        best_score_ = *score;
+      }
+    }
+
+    if (sig != signature_) {
+      signature_ = sig;
+      ++problems_seen_;
+      if (!view_.problem_number) result_.deepest = std::max(result_.deepest, problems_seen_);
+      right_.clear();
+      green_before_.clear();
+      ForGreen(m, [&](int c, int r) { green_before_.insert({c, r}); });
+      return;
+    }
+    for (const auto& [place, code] : right_) {
+      const TextCell& now = m.cell(place.first, place.second);
+      if (now.code != code || now.attr != kGreen) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "a field graded right changed at column %d, row %d: %04X green became "
+                      "%04X attribute %02X after \"",
+                      place.first, place.second, code, now.code, now.attr);
+        Fail(buf + event_.what + "\"");
+      }
+    }
+    if (event_.grades) {
+      ForGreen(m, [&](int c, int r) {
+        if (!green_before_.count({c, r}) && m.cell(c, r).code != 0x20)
+          right_.emplace(std::make_pair(c, r), m.cell(c, r).code);
+      });
+    }
+  }
+
+  template <typename F>
+  void ForGreen(const Machine& m, F f) {
+    for (int r = 0; r < 20; ++r) {
+      if (r == view_.message_row) continue;
+      for (int c = 0; c < Machine::kColumns; ++c)
+        if (m.cell(c, r).attr == kGreen) f(c, r);
+    }
+  }
+
+ public:
+  uintptr_t stack_base_ = 0;
+
+ private:
+  struct Sample {
+    size_t depth, heap;
+  };
+  const std::string& drill_;
+  const DrillView& view_;
+  const RunOptions& options_;
+  RunResult& result_;
+  EventSource events_;
+  long start_s_ = 0;
+  uint64_t now_us_ = 0, last_step_us_ = 0, busy_pumps_ = 0;
+  uint64_t end_from_ = 0;  // the event from which the run is being ended
+  std::deque<Action> steps_;
+  Event event_;
+  bool in_event_ = false, ending_ = false, menu_ = false, drill_phase_ = false;
+  std::vector<uint8_t> held_;
+  std::vector<Sample> storm_samples_;
+  std::set<size_t> wait_depths_;
+  long best_score_ = 0;
+  std::string signature_;
+  int problems_seen_ = 0;
+  std::map<std::pair<int, int>, uint16_t> right_;
+  std::set<std::pair<int, int>> green_before_;
+};
+
+// The machine with its real-number faults told to the fuzzer: a drill should never meet one.
+class FuzzMachine : public Machine {
+ public:
+  FuzzMachine(FuzzBackend& backend) : Machine(backend), fuzz_(backend) {}
+  void OnRealFault(rt::RealFault fault) override {
+    fuzz_.Record(fault == rt::RealFault::kOverflow ? "real-number overflow reported (OV)"
+                                                   : "real-number division by zero reported (/0)");
+    Machine::OnRealFault(fault);
+  }
+
+ private:
+  FuzzBackend& fuzz_;
+};
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const Violation& v) {
+  return out << v.drill << " seed " << v.seed << " event " << v.event << ": " << v.what;
+}
+
+RunResult FuzzRun(const std::string& drill, const std::function<void(Machine&)>& program,
+                  const DrillView& view, const RunOptions& options) {
+  RunResult result;
+  FuzzBackend backend(drill, view, options, result);
+  FuzzMachine m(backend);
+  backend.stack_base_ = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  bool broke = false;
+  int rc = -1;
+  try {
+    rc = m.Run([&] {
+      try {
+        program(m);
+      } catch (const rt::Fault& f) {
+        backend.OnFault("fault " + std::to_string(f.number()) +
+                        " reported: " + rt::Utf8(f.message()));
+        throw;
+      } catch (const pc98::BreakEnding&) {
+        broke = true;
+        backend.Ending();
+        throw;
+      } catch (const pc98::HandOffEnding&) {
+        backend.Ending();
+        throw;
+      }
+    });
+  } catch (const Abandon&) {
+    result.virtual_us = backend.now_us();
+    return result;
+  }
+  result.virtual_us = backend.now_us();
+  result.ending = backend.menu() ? RunResult::kMenu : RunResult::kBreak;
+  std::string wrong;
+  if (rc != 0) wrong += " exit code " + std::to_string(rc) + ";";
+  if (m.console_rows() != 25)
+    wrong += " console left at " + std::to_string(m.console_rows()) + " rows;";
+  if (!m.cursor_shown()) wrong += " cursor hidden;";
+  if (!m.function_line_shown()) wrong += " function-key line off;";
+  for (int r = 0; r < Machine::kRows && wrong.find("not cleared") == std::string::npos; ++r)
+    for (int c = 0; c < Machine::kColumns; ++c)
+      if (m.cell(c, r).code != 0x20) {
+        wrong += " screen not cleared;";
+        break;
+      }
+  if (!backend.menu() && !broke) wrong += " ended neither by the hand-off nor by the break;";
+  if (!wrong.empty()) backend.Record("the ending did not shut down:" + wrong);
+  return result;
+}
+
+// ------------------------------------------------------------ the drills' screens
+
+// A numeric drill or coefdrill: the problem's head line ("第N問 ...") on `head_row` under a key
+// guide that names `guide_key`.
+static void NumberedProblems(DrillView& v, int head_row, const char* guide_key) {
+  v.signature = [=](const Machine& m) {
+    const std::string head = Row(m, head_row);
+    return Has(Row(m, 1), guide_key) && Has(head, "第") && Has(head, "問") ? head : std::string();
+  };
+  v.problem_number = [=](const Machine& m) { return NumberAfterDai(Row(m, head_row)); };
+}
+
+DrillView ViewFor(const std::string& drill) {
+  DrillView v;
+  if (drill == "qtydrill" || drill == "moledrill") {
+    v.score_row = 5;
+    v.score_right_col = 57;
+    v.message_row = 18;
+    NumberedProblems(v, 3, "ＥＳＣ");
+    v.visit_in = v.visit_out = key::kRollUp;
+  } else if (drill == "coefdrill") {
+    v.score_row = 3;
+    v.score_right_col = 79;
+    v.message_row = 3;
+    NumberedProblems(v, 5, "ＨＥＬＰ");
+    v.visit_in = key::kHelp;
+    v.visit_out = key::kEsc;
+  } else if (drill == "formdrill") {
+    v.score_row = 2;
+    v.score_right_col = 79;
+    v.message_row = 2;
+    // The ten compound names of the set (their columns only: the formulas typed beside them
+    // are not part of it).
+    v.signature = [](const Machine& m) {
+      if (!Has(Row(m, 1), "ＨＥＬＰ") || !Has(Row(m, 3), "化　合　物")) return std::string();
+      std::string names;
+      for (int r : {5, 8, 11, 14, 17})
+        for (int half : {0, 40})
+          for (int c = half; c < half + 20; ++c) {
+            const TextCell& cell = m.cell(c, r);
+            names += static_cast<char>(cell.code >> 8);
+            names += static_cast<char>(cell.code & 0xFF);
+          }
+      return names;
+    };
+    v.visit_in = key::kHelp;
+    v.visit_out = key::kEsc;
+  }
+  return v;
+}
+
+}  // namespace fuzz
