@@ -266,15 +266,16 @@ fw::Outcome FormDrill::AnswerLoop() {
     set_.FieldFullCheck();
     if (set_.FLOW == 1) continue;
 
-    // The main-keyboard 8 and 9 give the parentheses with SHIFT (their keycaps' "(" and ")");
-    // unshifted they type their digits like every other digit key.
+    // The main-keyboard 8 and 9 give the parentheses while they are held, with SHIFT (their
+    // keycaps' "(" and ")") or under the byte of another key; their own unshifted bytes, "8"
+    // and "9", type the digit alone.
     const bool digit = key >= '0' && key <= '9';
-    if (Row(0xE7, 0xFE) && !digit) {
+    if (Row(0xE7, 0xFE) && key != '8') {
       set_.AcceptOpenParen();
       set_.CommitEntry();
       RedrawField();
     }
-    if (Row(0xE7, 0xFD) && !digit) {
+    if (Row(0xE7, 0xFD) && key != '9') {
       set_.AcceptCloseParen();
       set_.CommitEntry();
       RedrawField();
