@@ -132,9 +132,11 @@ int main(int argc, char** argv) {
        : r.ending == fuzz::RunResult::kBreak ? f.breaks
                                              : f.abandoned)++;
       for (const auto& v : r.violations) {
-        std::cout << "VIOLATION " << v << "\n" << std::flush;
+        std::cout << "VIOLATION " << v << "\n";
         f.violations.push_back(v);
       }
+      if (!r.screen.empty()) std::cout << "--- screen at the violation\n" << r.screen;
+      std::cout << std::flush;
     }
     f.seconds = elapsed();
     any = any || !f.violations.empty();

@@ -51,6 +51,13 @@ size_t HeapInUse() {
 #endif
 }
 
+// FNV-1a of a drill's name: each drill gets its own stream of keys for the same seed.
+uint32_t NameHash(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h;
+}
+
 // Thrown out of the back end to give a run up after a failed check.
 struct Abandon {};
 
@@ -128,15 +135,16 @@ struct Event {
 
 class EventSource {
  public:
-  EventSource(uint32_t seed, const DrillView& view) : rng_(seed), view_(view) {}
+  EventSource(uint32_t seed, const DrillView& view, int storms_per_10000)
+      : rng_(seed), view_(view), storms_(storms_per_10000) {}
 
   Event Next(const std::vector<uint8_t>& held, bool want_end) {
     Event e;
     if (want_end) return Quit(e, true);
+    if (Uniform(0, 9999) < storms_) return Storm(e, held);
     const int r = Uniform(0, 9999);
     if (r < 2) return Stop(e);
     if (r < 5) return Quit(e, true);
-    if (r < 8) return Storm(e, held);
     if (r < 2200) return Tap(e, Pick(kDigits));
     if (r < 2600) return Tap(e, Pick(kKeypad));
     if (r < 3000) return Tap(e, key::Letter(static_cast<char>('A' + Uniform(0, 25))));
@@ -325,6 +333,7 @@ class EventSource {
 
   std::mt19937 rng_;
   const DrillView& view_;
+  int storms_;
 };
 
 // ------------------------------------------------------------ the back end and its checks
@@ -337,12 +346,14 @@ class FuzzBackend : public pc98::Backend {
         view_(view),
         options_(options),
         result_(result),
-        events_(options.seed, view) {
+        events_(NameHash(drill) ^ options.seed, view, options.storms_per_10000) {
     std::mt19937 clock(options.seed ^ 0x5EEDu);
     start_s_ = static_cast<long>(clock() % 86400);
   }
 
   void Pump(Machine& m, pc98::Wait wait) override {
+    machine_ = &m;
+    NoteBytesTaken(m);
     const bool idle = wait != pc98::Wait::kNone;
     if (idle) {
       busy_pumps_ = 0;
@@ -366,15 +377,17 @@ class FuzzBackend : public pc98::Backend {
       }
       steps_.pop_front();
       Carry(m, a);
-      last_step_us_ = now_us_;
+      last_step_us_ = key_us_ = now_us_;
+      buffer_seen_ = m.buffer_size();
     }
     if (idle) now_us_ += kPollUs;
   }
 
-  void PauseStep(Machine&) override {
+  void PauseStep(Machine& m) override {
     now_us_ += kStepUs;
-    if (in_event_ && now_us_ - last_step_us_ > kWaitAgainUs && !ending_)
-      Fail("not waiting for the student 60 s after \"" + event_.what + "\"");
+    NoteBytesTaken(m);
+    if (in_event_ && now_us_ - key_us_ > kWaitAgainUs && !ending_)
+      Fail("not waiting for the student 60 s after a key of \"" + event_.what + "\"");
   }
 
   pc98::TimeOfDay Now() override {
@@ -397,9 +410,17 @@ class FuzzBackend : public pc98::Backend {
   uint64_t now_us() const { return now_us_; }
   void Record(const std::string& what) {
     result_.violations.push_back({drill_, options_.seed, result_.events, what});
+    if (machine_ && result_.screen.empty()) result_.screen = pc98::ScreenText(*machine_);
   }
 
  private:
+  // Each key counts from the moment the drill takes its byte (keys typed ahead wait their
+  // turn in the buffer) or, for a key without a byte, from its press.
+  void NoteBytesTaken(const Machine& m) {
+    if (m.buffer_size() < buffer_seen_) key_us_ = now_us_;
+    buffer_seen_ = m.buffer_size();
+  }
+
   [[noreturn]] void Fail(const std::string& what) {
     Record(what);
     throw Abandon{};
@@ -561,6 +582,9 @@ class FuzzBackend : public pc98::Backend {
   EventSource events_;
   long start_s_ = 0;
   uint64_t now_us_ = 0, last_step_us_ = 0, busy_pumps_ = 0;
+  uint64_t key_us_ = 0;  // when the drill last took a key
+  int buffer_seen_ = 0;
+  const Machine* machine_ = nullptr;
   uint64_t end_from_ = 0;  // the event from which the run is being ended
   std::deque<Action> steps_;
   Event event_;

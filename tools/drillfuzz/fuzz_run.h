@@ -46,6 +46,7 @@ struct RunOptions {
   uint32_t seed = 1;
   uint64_t max_events = 20000;    // then the run is ended with f·1 and Y
   std::ostream* trace = nullptr;  // every event, numbered, when set
+  int storms_per_10000 = 3;       // storms of visits among the events
   // Asked before each event: true ends the run early, as max_events does.
   std::function<bool()> time_up;
 };
@@ -57,6 +58,7 @@ struct RunResult {
   int deepest = 0;  // the highest problem number seen (formdrill: sets seen)
   uint64_t visits = 0;
   std::vector<Violation> violations;
+  std::string screen;  // the screen dump at the first violation
 };
 
 // Runs `program` (a drill's main loop) until it ends or a check fails. The current directory

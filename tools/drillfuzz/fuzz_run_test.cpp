@@ -1,0 +1,181 @@
+// The fuzzer's checks against small programs that break one promise each, and one that keeps
+// them all.
+#include "fuzz_run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/fault.h"
+#include "runtime/sjis.h"
+
+namespace fuzz {
+namespace {
+
+using pc98::Machine;
+namespace key = pc98::key;
+
+constexpr uint8_t kHelpByte = 0x01, kEscByte = 0x1B;
+
+// The screen the checks read: always the problem screen, the score on row 0 ending at column
+// 79, the message row 19, HELP and ESC for a visit.
+DrillView TestView() {
+  DrillView v;
+  v.score_row = 0;
+  v.score_right_col = 79;
+  v.message_row = 19;
+  v.signature = [](const Machine&) { return std::string("problem"); };
+  v.visit_in = key::kHelp;
+  v.visit_out = key::kEsc;
+  return v;
+}
+
+// A minimal drill: a quit confirmation on f·1 and a loop handing every byte to `on_byte`.
+struct TestDrill {
+  Machine& m;
+  int score = 0;
+  int bytes = 0;
+
+  void ShowScore() {
+    static const char* const kDigits[] = {"０", "１", "２", "３", "４",
+                                          "５", "６", "７", "８", "９"};
+    std::string text;
+    for (char c : std::to_string(score)) text += kDigits[c - '0'];
+    text = rt::Sjis(text + "点");
+    m.Locate(60, 0);
+    m.Print(std::string(20, ' '));
+    m.Locate(80 - static_cast<int>(text.size()), 0);
+    m.Print(text);
+  }
+  uint8_t WaitKey() {
+    for (;;)
+      if (auto b = m.Inkey()) return *b;
+  }
+  void Serve(const std::function<void(TestDrill&, uint8_t)>& on_byte) {
+    m.ArmQuit([this] {
+      for (;;) {
+        const uint8_t b = WaitKey();
+        if (b == 'Y' || b == 'y' || b == 0xDD) m.HandOff();
+        if (b == 'N' || b == 'n' || b == 0xD0) return;
+      }
+    });
+    m.SetConsoleRows(20);
+    ShowScore();
+    for (;;) {
+      const uint8_t b = WaitKey();
+      ++bytes;
+      on_byte(*this, b);
+    }
+  }
+};
+
+// A help screen that is left by starting the problem's loop again inside it.
+void RecurseOnHelp(TestDrill& d, uint8_t b) {
+  if (b == kHelpByte) d.Serve(RecurseOnHelp);
+}
+
+std::function<void(Machine&)> Program(std::function<void(TestDrill&, uint8_t)> on_byte) {
+  return [on_byte](Machine& m) {
+    TestDrill d{m};
+    d.Serve(on_byte);
+  };
+}
+
+// Runs in a directory of its own with a MENU.EXE for the hand-off.
+class FuzzRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("fuzz_run_test." + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "MENU.EXE") << "";
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path old_, dir_;
+};
+
+TEST_F(FuzzRunTest, EachBrokenPromiseIsReportedWithItsSeed) {
+  struct Case {
+    const char* name;
+    std::function<void(TestDrill&, uint8_t)> on_byte;
+    const char* expected;
+  };
+  std::vector<uint8_t> kept;  // what the leaking program holds on to
+  const Case cases[] = {
+      {"score falls",
+       [](TestDrill& d, uint8_t) {
+         d.score = d.bytes < 20 ? d.bytes : 3;
+         d.ShowScore();
+       },
+       "the score fell from"},
+      {"long pause after a key",
+       [](TestDrill& d, uint8_t) {
+         if (d.bytes == 30) d.m.Pause(61 * 10000);
+       },
+       "not waiting for the student 60 s after"},
+      {"right field changes",
+       [](TestDrill& d, uint8_t b) {
+         d.m.Locate(10, 5);
+         d.m.Color(b == kEscByte ? 4 : 7);
+         d.m.Print("12.5");
+       },
+       "a field graded right changed at column 10, row 5"},
+      {"written below the screen",
+       [](TestDrill& d, uint8_t) {
+         if (d.bytes != 40) return;
+         d.m.SetConsoleRows(25);
+         d.m.Locate(3, 22);
+         d.m.Print("x");
+         d.m.SetConsoleRows(20);
+       },
+       "written below the screen at column 3, row 22"},
+      {"fault",
+       [](TestDrill& d, uint8_t) {
+         if (d.bytes == 50) rt::RaiseFault(rt::kFaultSubscript);
+       },
+       "fault 9 reported"},
+      {"heap grows with visits",
+       [&kept](TestDrill&, uint8_t b) {
+         if (b == kHelpByte) kept.insert(kept.end(), 256, 0);
+       },
+       "the heap in use grew"},
+      {"stack grows with visits", RecurseOnHelp, "deeper in the stack"},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.seed = 7;
+    o.max_events = 5000;
+    o.storms_per_10000 = 500;
+    const RunResult r = FuzzRun("test", Program(c.on_byte), TestView(), o);
+    ASSERT_FALSE(r.violations.empty()) << c.name << ": nothing reported";
+    const Violation& v = r.violations.front();
+    EXPECT_NE(v.what.find(c.expected), std::string::npos) << c.name << ": " << v.what;
+    EXPECT_EQ(v.seed, 7u) << c.name;
+    EXPECT_GT(v.event, 0u) << c.name;
+  }
+}
+
+TEST_F(FuzzRunTest, AProgramThatKeepsItsPromisesEndsCleanly) {
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    RunOptions o;
+    o.seed = seed;
+    o.max_events = 2000;
+    o.storms_per_10000 = 100;
+    const RunResult r = FuzzRun("test", Program([](TestDrill& d, uint8_t b) {
+                                  if (b >= '0' && b <= '9') ++d.score;
+                                  d.ShowScore();
+                                }),
+                                TestView(), o);
+    ASSERT_TRUE(r.violations.empty()) << "seed " << seed << ": " << r.violations.front();
+    EXPECT_NE(r.ending, RunResult::kAbandoned) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace fuzz
