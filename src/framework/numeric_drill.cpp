@@ -54,6 +54,17 @@ const std::vector<KeyGuideEntry>& NumericKeyGuide() {
   return guide;
 }
 
+void NumericDrill::ProblemFrame() {
+  m_.Cls();
+  m_.GCls();
+  m_.View(0, 0, 639, 199);
+  m_.Window(0, 0, 400, 100);
+  m_.Color(7);
+  m_.Out68(0x08);
+  m_.Box(0, 0, 400, 100, 7);
+  KeyGuide();
+}
+
 void NumericDrill::AtomicMassBox(const rt::Table1<std::string, 4>& GEN) {
   m_.Box(295, 0, 395, 25, 7);
   m_.Line(295, 5, 395, 5, 7);

@@ -87,6 +87,9 @@ class NumericDrill : public Drill {
   void WriteEntry(int wx, int wy, const std::string& text, long pause_per_char = 0);
   // The boxed atomic-mass list at the top right of the problem screen, with its four lines.
   void AtomicMassBox(const rt::Table1<std::string, 4>& GEN);
+  // The head of both numeric problem screens: both planes cleared, the window of 5 units a
+  // text cell, the display-mode register, the outer frame and the key guide.
+  void ProblemFrame();
 
   // FieldEditState (whole numbers).
   int WX = 1, WY = 1;

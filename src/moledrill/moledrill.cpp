@@ -157,14 +157,7 @@ void MoleDrill::MakeProblem() {
 void MoleDrill::ProblemScreen() {
   static const std::string kDai = rt::Sjis("第"), kMon = rt::Sjis("問　"), kOpen = rt::Sjis("（"),
                            kClose = rt::Sjis("）"), kTask = rt::Sjis("について空欄の値を求めよ");
-  m_.Cls();
-  m_.GCls();
-  m_.View(0, 0, 639, 199);
-  m_.Window(0, 0, 400, 100);
-  m_.Color(7);
-  m_.Out68(0x08);
-  m_.Box(0, 0, 400, 100, 7);
-  KeyGuide();
+  ProblemFrame();
   AtomicMassBox(GEN);
   IM = FullWidthNumber(N(IMON));
 

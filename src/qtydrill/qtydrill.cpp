@@ -110,14 +110,7 @@ bool QtyDrill::AnotherProblemLeft() {
 }
 
 void QtyDrill::ProblemScreen() {
-  m_.Cls();
-  m_.GCls();
-  m_.View(0, 0, 639, 199);
-  m_.Window(0, 0, 400, 100);
-  m_.Color(7);
-  m_.Out68(0x08);
-  m_.Box(0, 0, 400, 100, 7);
-  KeyGuide();
+  ProblemFrame();
   AtomicMassBox(tables_.GEN);
 
   // Heading and task sentence, underlined together.
