@@ -59,6 +59,7 @@ class MenuDir {
 
 struct Figures {
   uint64_t events = 0, runs = 0, menu = 0, breaks = 0, abandoned = 0, visits = 0;
+  uint64_t scores_read = 0, right_cells = 0;
   uint64_t virtual_us = 0;
   int deepest = 0;
   double seconds = 0;
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
       ++f.runs;
       f.events += r.events;
       f.visits += r.visits;
+      f.scores_read += r.scores_read;
+      f.right_cells += r.right_cells;
       f.virtual_us += r.virtual_us;
       f.deepest = std::max(f.deepest, r.deepest);
       (r.ending == fuzz::RunResult::kMenu    ? f.menu
@@ -142,12 +145,15 @@ int main(int argc, char** argv) {
     any = any || !f.violations.empty();
     std::printf(
         "%-10s %9llu events %6llu runs %8.0f events/s  deepest %s %d  endings: menu %llu, "
-        "break %llu, given up %llu  visits %llu  virtual %.0f s  violations %zu\n",
+        "break %llu, given up %llu  visits %llu  scores read %llu  right cells %llu  virtual %.0f "
+        "s  "
+        "violations %zu\n",
         d->name, static_cast<unsigned long long>(f.events), static_cast<unsigned long long>(f.runs),
         f.events / std::max(f.seconds, 1e-9), view.problem_number ? "problem" : "set", f.deepest,
         static_cast<unsigned long long>(f.menu), static_cast<unsigned long long>(f.breaks),
         static_cast<unsigned long long>(f.abandoned), static_cast<unsigned long long>(f.visits),
-        f.virtual_us / 1e6, f.violations.size());
+        static_cast<unsigned long long>(f.scores_read),
+        static_cast<unsigned long long>(f.right_cells), f.virtual_us / 1e6, f.violations.size());
     std::fflush(stdout);
   }
   return any ? 1 : 0;

@@ -528,6 +528,7 @@ class FuzzBackend : public pc98::Backend {
           Fail("the score fell from " + std::to_string(best_score_) + " to " +
                std::to_string(*score) + " after \"" + event_.what + "\"");
         best_score_ = *score;
+        ++result_.scores_read;
       }
     }
 
@@ -554,7 +555,7 @@ class FuzzBackend : public pc98::Backend {
     if (event_.grades) {
       ForGreen(m, [&](int c, int r) {
         if (!green_before_.count({c, r}) && m.cell(c, r).code != 0x20)
-          right_.emplace(std::make_pair(c, r), m.cell(c, r).code);
+          if (right_.emplace(std::make_pair(c, r), m.cell(c, r).code).second) ++result_.right_cells;
       });
     }
   }

@@ -57,6 +57,8 @@ struct RunResult {
   uint64_t virtual_us = 0;
   int deepest = 0;  // the highest problem number seen (formdrill: sets seen)
   uint64_t visits = 0;
+  uint64_t scores_read = 0;  // checks that found the score on the screen
+  uint64_t right_cells = 0;  // cells graded right and watched from then on
   std::vector<Violation> violations;
   std::string screen;  // the screen dump at the first violation
 };
