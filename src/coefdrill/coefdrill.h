@@ -41,8 +41,6 @@ class CoefDrill : public fw::Drill {
   void CoefficientRulesScreen();
   void HelpExitWait();
 
-  // Clears both planes and sets up the graphics screen with a window 80 units wide.
-  void FreshScreen(double window_height);
   // Writes the totals of every element into the atom panel's brackets.
   void ShowTotals();
 

@@ -4,17 +4,8 @@
 
 namespace coef {
 
-void CoefDrill::FreshScreen(double window_height) {
-  m_.Cls();
-  m_.GCls();
-  m_.Screen(0, 0, 0, 1);
-  m_.View(0, 0, 639, 199);
-  m_.Window(0, 0, 80, window_height);
-  m_.Out68(0x08);
-}
-
 void CoefDrill::ProblemScreen() {
-  FreshScreen(40);
+  FreshScreen(80, 40);
   KeyGuideBoxes();
   m_.Box(0, 8, 80, 24, 5);
   m_.Box(0, 26, 80, 40, 7);
@@ -102,7 +93,7 @@ constexpr HelpText kRules[] = {
 }  // namespace
 
 void CoefDrill::CoefficientRulesScreen() {
-  FreshScreen(20);
+  FreshScreen(80, 20);
   Say(27, 0, "化学反応式の係数の決め方", m_.text_color());
   Band(0, fw::BandSpec{24, 27, 12});
   Say(64, 0, "確認終了：ＥＳＣ", m_.text_color());

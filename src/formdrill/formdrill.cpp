@@ -125,12 +125,7 @@ void FormDrill::MakeProblem() {
 // ------------------------------------------------------------ problem screen
 
 void FormDrill::ProblemScreen() {
-  m_.Cls();
-  m_.GCls();
-  m_.Screen(0, 0, 0, 1);
-  m_.View(0, 0, 639, 199);
-  m_.Window(0, 0, 80, 20);
-  m_.Out68(0x08);
+  FreshScreen(80, 20);
   KeyGuideBoxes();
 
   m_.Box(0, 3, 80, 19, kWhite);

@@ -196,6 +196,15 @@ void Drill::MakingNotice() {
 
 // ------------------------------------------------------------ problem screen frame
 
+void Drill::FreshScreen(double window_width, double window_height) {
+  m_.Cls();
+  m_.GCls();
+  m_.Screen(0, 0, 0, 1);
+  m_.View(0, 0, 639, 199);
+  m_.Window(0, 0, window_width, window_height);
+  m_.Out68(0x08);
+}
+
 void Drill::KeyGuideBoxes() {
   for (const KeyGuideEntry& e : values_.key_guide) m_.Box(e.x1, e.y1, e.x2, e.y2, e.box_color);
 }

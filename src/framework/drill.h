@@ -144,6 +144,10 @@ class Drill {
   // finds nothing takeable.
   void ProblemPick();
   void MakingNotice();   // box and "問題を作成しています"; window (0,0)-(80,20)
+  // A screen drawn from scratch by coefdrill and formdrill: both planes cleared, the graphics
+  // mode selected again, the whole view port, a window of the given size over the text
+  // cells, the display-mode register.
+  void FreshScreen(double window_width, double window_height);
   void KeyGuideBoxes();  // coefdrill/formdrill draw boxes and texts apart
   void KeyGuideTexts();
   void KeyGuide();  // boxes, then texts
