@@ -1,0 +1,280 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace pc98::sdl {
+namespace {
+
+// Set by SIGINT from the launching terminal; the next pump turns it into the break request.
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+
+// The longest sleep of a wait, so that a break from the terminal is seen soon after it.
+constexpr uint64_t kMaxSleepUs = 100'000;
+// How often an ordinary step looks at the window system (a drawing runs thousands of steps).
+constexpr uint64_t kPollEveryUs = 1'000;
+constexpr uint64_t kPauseStepUs = 100;
+
+}  // namespace
+
+int ScaleFor(int usable_width, int usable_height) {
+  const int fit = std::min(usable_width / Picture::kWidth, usable_height / Picture::kHeight);
+  return std::clamp(fit, 1, 2);
+}
+
+std::optional<TimeOfDay> ParseClock(const char* text) {
+  int h = 0, m = 0, s = 0;
+  char end = 0;
+  if (!text || std::sscanf(text, "%2d:%2d:%2d%c", &h, &m, &s, &end) != 3) return std::nullopt;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
+  return TimeOfDay{h, m, s};
+}
+
+SdlBackend::SdlBackend(const std::string& title, const Font& font,
+                       std::optional<TimeOfDay> fixed_clock)
+    : font_(font), fixed_clock_(fixed_clock) {
+  // SIGINT is the break request, not SDL's quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Without X or Wayland SDL would fall back to drawing off screen, where no student sees
+  // the drill; a video driver named on purpose is left to SDL.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!std::getenv("SDL_VIDEODRIVER") && !(x11 && *x11) && !(wayland && *wayland))
+    throw NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+  SDL_Rect usable{0, 0, 1280, 800};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const int scale = ScaleFor(usable.w, usable.h);
+  window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       Picture::kWidth * scale, Picture::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();
+    throw NoDisplay(why);
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 Picture::kWidth, Picture::kHeight);
+  if (!texture_) {
+    const std::string why = SDL_GetError();
+    CloseWindow();
+    SDL_Quit();
+    throw std::runtime_error("cannot draw in the window: " + why);
+  }
+  // Whole factors only, centred, black around when the window is not a multiple.
+  SDL_RenderSetLogicalSize(renderer_, Picture::kWidth, Picture::kHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    frame_us_ = 1'000'000 / static_cast<uint64_t>(mode.refresh_rate);
+  SDL_StartTextInput();
+
+  struct sigaction sa {};
+  sa.sa_handler = OnInterrupt;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, &old_sigint_);
+  g_interrupted = 0;
+}
+
+SdlBackend::~SdlBackend() {
+  sigaction(SIGINT, &old_sigint_, nullptr);
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  CloseWindow();
+  SDL_Quit();
+}
+
+uint64_t SdlBackend::Micros() const {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now() - start_)
+                                   .count());
+}
+
+void SdlBackend::Pull() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (on_event) on_event(e);
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESTORED))
+      exposed_ = true;
+    feed_.Push(e);
+  }
+  last_poll_us_ = Micros();
+}
+
+void SdlBackend::CheckInterrupt(Machine& m) {
+  if (!g_interrupted) return;
+  g_interrupted = 0;
+  m.RaiseBreak();
+}
+
+void SdlBackend::Deliver(Machine& m, bool waiting) {
+  const KeyFeed::Result r = feed_.Drain(m, waiting, Micros());
+  for (int i = 0; i < r.fullscreen_toggles; ++i) ToggleFullscreen();
+  delivered_ = r.delivered;
+}
+
+void SdlBackend::Pump(Machine& m, Wait wait) {
+  const bool waiting = wait != Wait::kNone;
+  if (waiting) waited_ = true;
+  if (pumps_since_step_ < 2) ++pumps_since_step_;
+  CheckInterrupt(m);
+  if (!window_) return;
+  if (!caps_synced_) {
+    // The CAPS lock starts as the host keyboard's, so the two toggle together.
+    caps_synced_ = true;
+    m.SetLock(key::kCaps, (SDL_GetModState() & KMOD_CAPS) != 0);
+  }
+  if (waiting || Micros() - last_poll_us_ >= kPollEveryUs) Pull();
+  Deliver(m, waiting);
+  PresentIfDue(m);
+  if (!waiting || delivered_) return;
+
+  // Nothing for the program: sleep until a key, the next frame to show, or a blink turn.
+  const uint64_t now = Micros();
+  uint64_t sleep = kMaxSleepUs;
+  if (PictureDue(m))
+    sleep =
+        std::min(sleep, last_present_us_ + frame_us_ - std::min(now, last_present_us_ + frame_us_));
+  if (has_blink_) sleep = std::min(sleep, NextBlinkTurn(now) - now);
+  SleepForEvents(sleep);
+  Pull();
+  CheckInterrupt(m);
+  Deliver(m, true);
+  PresentIfDue(m);
+}
+
+void SdlBackend::PauseStep(Machine& m) {
+  const uint64_t now = Micros();
+  // Between two steps of one pause the machine pumps once; anything more is a new pause, or
+  // the same one after the student was waited for (a declined quit question), whose time
+  // does not count.
+  if (pumps_since_step_ != 1 || waited_) pause_target_us_ = now;
+  pumps_since_step_ = 0;
+  waited_ = false;
+  pause_target_us_ += kPauseStepUs;
+  if (!window_) return;
+  PresentIfDue(m);
+  if (pause_target_us_ > now) {
+    const uint64_t ms = (pause_target_us_ - now + 500) / 1000;
+    if (ms > 0) {
+      SleepForEvents(ms * 1000);
+      Pull();
+    }
+  }
+}
+
+uint64_t SdlBackend::NextBlinkTurn(uint64_t now) const {
+  // The first moment the phase differs, found to the millisecond.
+  const bool phase = BlinkVisible(now);
+  uint64_t t = now;
+  while (BlinkVisible(t + 10'000) == phase && t - now < 10'000'000) t += 10'000;
+  while (BlinkVisible(t) == phase && t - now < 10'000'000) t += 1'000;
+  return t;
+}
+
+void SdlBackend::SleepForEvents(uint64_t micros) {
+  const auto ms = static_cast<int>(std::min<uint64_t>(micros / 1000, kMaxSleepUs / 1000));
+  if (ms <= 0) return;
+  SDL_WaitEventTimeout(nullptr, ms);  // the event stays queued for Pull
+}
+
+bool SdlBackend::PictureDue(const Machine& m) const {
+  if (exposed_ || m.generation() != presented_generation_) return true;
+  return has_blink_ && BlinkVisible(Micros()) != presented_blink_;
+}
+
+void SdlBackend::PresentIfDue(Machine& m) {
+  if (m.generation() != blink_scan_generation_) {
+    blink_scan_generation_ = m.generation();
+    has_blink_ = false;
+    for (int r = 0; r < Machine::kRows && !has_blink_; ++r)
+      for (int c = 0; c < Machine::kColumns; ++c) {
+        const uint8_t a = m.cell(c, r).attr;
+        if ((a & attr::kBlink) && (a & attr::kShown)) {
+          has_blink_ = true;
+          break;
+        }
+      }
+  }
+  if (!PictureDue(m)) return;
+  if (Micros() - last_present_us_ < frame_us_ && last_present_us_ != 0) return;
+  Present(m);
+}
+
+void SdlBackend::Present(Machine& m) {
+  const bool blink = BlinkVisible(Micros());
+  Compose(m, font_, blink, picture_);
+  SDL_UpdateTexture(texture_, nullptr, picture_.rgb.data(), Picture::kWidth * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  presented_generation_ = m.generation();
+  presented_blink_ = blink;
+  exposed_ = false;
+  last_present_us_ = Micros();
+  if (on_present) on_present();
+}
+
+void SdlBackend::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  exposed_ = true;
+}
+
+TimeOfDay SdlBackend::Now() {
+  if (fixed_clock_) return *fixed_clock_;
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void SdlBackend::Beep() {
+  if (!audio_tried_) {
+    audio_tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{};
+      want.freq = 22050;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+      if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    }
+  }
+  if (!audio_ || SDL_GetQueuedAudioSize(audio_) > 22050) return;
+  // The PC-98 beep: a 2 kHz tone, here a tenth of a second.
+  std::vector<int16_t> tone(22050 / 10);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i * 2000 * 2 / 22050) % 2 ? 6000 : -6000;
+  SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
+}
+
+bool SdlBackend::RunProgram(const std::string& path) {
+  // The next program gets the screen: the drill's window goes first.
+  CloseWindow();
+  return Backend::RunProgram(path);
+}
+
+void SdlBackend::CloseWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace pc98::sdl

@@ -1,0 +1,95 @@
+// The back end a student uses: the picture in an SDL2 window, scaled by a whole factor, and
+// the real keyboard. Waiting for the student sleeps in the window's event wait; a pause
+// sleeps until its steps have passed in real time, still taking keys.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/render/picture.h"
+#include "platform/sdl/key_feed.h"
+
+namespace pc98::sdl {
+
+// No window can be opened (no X or Wayland display).
+class NoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The whole factor the 640x400 picture is shown at on a display with this usable area:
+// 2, or the largest that fits, but at least 1.
+int ScaleFor(int usable_width, int usable_height);
+
+// "HH:MM:SS" -> a time of day; nullopt when it is not one.
+std::optional<TimeOfDay> ParseClock(const char* text);
+
+class SdlBackend : public Backend {
+ public:
+  // Opens the window. `fixed_clock`: a time of day every reading of the clock gives (for a
+  // test that must see the problems of a known moment); otherwise the host's local time.
+  SdlBackend(const std::string& title, const Font& font,
+             std::optional<TimeOfDay> fixed_clock = std::nullopt);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  void Pump(Machine& m, Wait wait) override;
+  void PauseStep(Machine& m) override;
+  TimeOfDay Now() override;
+  void Beep() override;
+  bool RunProgram(const std::string& path) override;
+
+  // For the benchmarks: each event as it is taken from the window system, each presentation
+  // just after it.
+  std::function<void(const SDL_Event&)> on_event;
+  std::function<void()> on_present;
+
+ private:
+  uint64_t Micros() const;
+  void Pull();
+  void CheckInterrupt(Machine& m);
+  void Deliver(Machine& m, bool waiting);
+  bool PictureDue(const Machine& m) const;
+  void PresentIfDue(Machine& m);
+  void Present(Machine& m);
+  uint64_t NextBlinkTurn(uint64_t now) const;
+  void SleepForEvents(uint64_t micros);
+  void ToggleFullscreen();
+  void CloseWindow();
+
+  const Font& font_;
+  std::optional<TimeOfDay> fixed_clock_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audio_tried_ = false;
+  Picture picture_;
+  KeyFeed feed_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  struct sigaction old_sigint_ {};
+  bool caps_synced_ = false;
+  bool delivered_ = false;
+  uint64_t frame_us_ = 16'667;
+  uint64_t last_poll_us_ = 0;
+  uint64_t last_present_us_ = 0;
+  uint64_t presented_generation_ = UINT64_MAX;
+  bool presented_blink_ = true;
+  bool has_blink_ = false;
+  uint64_t blink_scan_generation_ = UINT64_MAX;
+  bool exposed_ = true;       // the window needs drawing again whatever changed
+  bool waited_ = false;       // the program waited for the student since the last pause step
+  int pumps_since_step_ = 0;  // one between two steps of the same pause
+  uint64_t pause_target_us_ = 0;
+};
+
+}  // namespace pc98::sdl

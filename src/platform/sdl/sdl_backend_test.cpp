@@ -1,0 +1,28 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <gtest/gtest.h>
+
+namespace pc98::sdl {
+namespace {
+
+TEST(SdlBackendTest, ScaleIsTwoOrTheLargestWholeFactorThatFits) {
+  struct Case {
+    int w, h, scale;
+  };
+  const Case cases[] = {{1920, 1080, 2}, {3840, 2160, 2}, {1280, 800, 2}, {1366, 738, 1},
+                        {1024, 768, 1},  {800, 600, 1},   {600, 300, 1}};
+  for (const Case& c : cases) EXPECT_EQ(ScaleFor(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(SdlBackendTest, FixedClockIsReadAsHoursMinutesSeconds) {
+  const auto t = ParseClock("10:20:30");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->hours, 10);
+  EXPECT_EQ(t->minutes, 20);
+  EXPECT_EQ(t->seconds, 30);
+  for (const char* bad : {"", "10:20", "24:00:00", "10:60:00", "10:20:30x", "a:b:c"})
+    EXPECT_FALSE(ParseClock(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace pc98::sdl
