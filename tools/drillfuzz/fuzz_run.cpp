@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/headless/headless.h"
+#include "right_answers.h"
 #include "runtime/fault.h"
 #include "runtime/real.h"
 #include "runtime/sjis.h"
@@ -135,13 +136,18 @@ struct Event {
 
 class EventSource {
  public:
-  EventSource(uint32_t seed, const DrillView& view, int storms_per_10000)
-      : rng_(seed), view_(view), storms_(storms_per_10000) {}
+  EventSource(uint32_t seed, const DrillView& view, int storms_per_10000, int answers_per_10000)
+      : rng_(seed), view_(view), storms_(storms_per_10000), answers_(answers_per_10000) {}
 
-  Event Next(const std::vector<uint8_t>& held, bool want_end) {
+  Event Next(const std::vector<uint8_t>& held, bool want_end,
+             const std::function<std::vector<uint8_t>()>& right_answer) {
     Event e;
     if (want_end) return Quit(e, true);
     if (Uniform(0, 9999) < storms_) return Storm(e, held);
+    if (right_answer && Uniform(0, 9999) < answers_) {
+      const std::vector<uint8_t> keys = right_answer();
+      if (!keys.empty()) return Answer(e, keys, held);
+    }
     const int r = Uniform(0, 9999);
     if (r < 2) return Stop(e);
     if (r < 5) return Quit(e, true);
@@ -307,6 +313,18 @@ class EventSource {
     }
     return e;
   }
+  // The right answer, typed with every held key let go first.
+  Event& Answer(Event& e, const std::vector<uint8_t>& keys, const std::vector<uint8_t>& held) {
+    e.what = "right answer";
+    e.grades = true;
+    for (uint8_t k : held) e.steps.push_back({Action::kIdle, Action::kRelease, k});
+    for (uint8_t k : keys) {
+      e.what += " " + Name(k);
+      e.steps.push_back({Action::kIdle, Action::kPress, k});
+      e.steps.push_back({Action::kIdle, Action::kRelease, k});
+    }
+    return e;
+  }
   Event& Wait(Event& e) {
     const auto ms = static_cast<uint64_t>(Uniform(1, 3000));
     e.what = "wait " + std::to_string(ms) + " ms";
@@ -333,7 +351,7 @@ class EventSource {
 
   std::mt19937 rng_;
   const DrillView& view_;
-  int storms_;
+  int storms_, answers_;
 };
 
 // ------------------------------------------------------------ the back end and its checks
@@ -346,7 +364,8 @@ class FuzzBackend : public pc98::Backend {
         view_(view),
         options_(options),
         result_(result),
-        events_(NameHash(drill) ^ options.seed, view, options.storms_per_10000) {
+        events_(NameHash(drill) ^ options.seed, view, options.storms_per_10000,
+                options.answers_per_10000) {
     std::mt19937 clock(options.seed ^ 0x5EEDu);
     start_s_ = static_cast<long>(clock() % 86400);
   }
@@ -433,7 +452,10 @@ class FuzzBackend : public pc98::Backend {
     const bool want_end = end_from_ != 0;
     if (want_end && result_.events >= end_from_ + 50)
       Fail("the drill does not end after f·1 and Y");
-    event_ = events_.Next(held_, want_end);
+    std::function<std::vector<uint8_t>()> right_answer;
+    if (view_.right_answer && machine_ && !ending_)
+      right_answer = [this] { return view_.right_answer(*machine_); };
+    event_ = events_.Next(held_, want_end, right_answer);
     ++result_.events;
     in_event_ = true;
     if (options_.trace) *options_.trace << result_.events << ": " << event_.what << "\n";
@@ -693,6 +715,9 @@ DrillView ViewFor(const std::string& drill) {
     v.score_right_col = 79;
     v.message_row = 3;
     NumberedProblems(v, 5, "ＨＥＬＰ");
+    v.right_answer = [sig = v.signature](const Machine& m) {
+      return sig(m).empty() ? std::vector<uint8_t>() : CoefAnswerKeys(m);
+    };
     v.visit_in = key::kHelp;
     v.visit_out = key::kEsc;
   } else if (drill == "formdrill") {

@@ -28,6 +28,8 @@ struct DrillView {
   std::function<std::string(const pc98::Machine&)> signature;
   // The problem number shown, 0 when none is.
   std::function<int(const pc98::Machine&)> problem_number;
+  // The keys that answer the problem on the screen rightly; empty when not known.
+  std::function<std::vector<uint8_t>(const pc98::Machine&)> right_answer;
   // The keys of one visit away from the problem screen and back.
   uint8_t visit_in = 0, visit_out = 0;
 };
@@ -47,6 +49,7 @@ struct RunOptions {
   uint64_t max_events = 20000;    // then the run is ended with f·1 and Y
   std::ostream* trace = nullptr;  // every event, numbered, when set
   int storms_per_10000 = 3;       // storms of visits among the events
+  int answers_per_10000 = 300;    // right answers among the events, where the drill has them
   // Asked before each event: true ends the run early, as max_events does.
   std::function<bool()> time_up;
 };

@@ -1,0 +1,22 @@
+// The right answer of the problem on a drill's screen, worked out from what the screen shows,
+// as the keys that type it; empty when the screen gives no problem this can solve.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace fuzz {
+
+// coefdrill: the equation's formulas (yellow, on rows 7, 8 and 10) balanced with the lowest
+// coefficients 1-9; the keys leave for the help screen and come back (the cursor is then on
+// cell 1), type one digit per cell and ESC.
+std::vector<uint8_t> CoefAnswerKeys(const pc98::Machine& m);
+
+// The lowest coefficients (each 1-9, the smallest sum) that balance `left` against `right`,
+// each substance given as its atoms per element; empty when there are none.
+using Atoms = std::vector<std::pair<std::string, int>>;
+std::vector<int> Balance(const std::vector<Atoms>& left, const std::vector<Atoms>& right);
+
+}  // namespace fuzz
