@@ -140,13 +140,14 @@ class EventSource {
       : rng_(seed), view_(view), storms_(storms_per_10000), answers_(answers_per_10000) {}
 
   Event Next(const std::vector<uint8_t>& held, bool want_end,
-             const std::function<std::vector<uint8_t>()>& right_answer) {
+             const std::function<std::vector<pc98::KeyStroke>()>& right_answer,
+             const std::vector<uint8_t>& locks_on) {
     Event e;
     if (want_end) return Quit(e, true);
     if (Uniform(0, 9999) < storms_) return Storm(e, held);
     if (right_answer && Uniform(0, 9999) < answers_) {
-      const std::vector<uint8_t> keys = right_answer();
-      if (!keys.empty()) return Answer(e, keys, held);
+      const std::vector<pc98::KeyStroke> keys = right_answer();
+      if (!keys.empty()) return Answer(e, keys, held, locks_on);
     }
     const int r = Uniform(0, 9999);
     if (r < 2) return Stop(e);
@@ -313,15 +314,19 @@ class EventSource {
     }
     return e;
   }
-  // The right answer, typed with every held key let go first.
-  Event& Answer(Event& e, const std::vector<uint8_t>& keys, const std::vector<uint8_t>& held) {
+  // The right answer, typed with every held key let go and the locks off first.
+  Event& Answer(Event& e, const std::vector<pc98::KeyStroke>& keys,
+                const std::vector<uint8_t>& held, const std::vector<uint8_t>& locks_on) {
     e.what = "right answer";
     e.grades = true;
     for (uint8_t k : held) e.steps.push_back({Action::kIdle, Action::kRelease, k});
-    for (uint8_t k : keys) {
-      e.what += " " + Name(k);
-      e.steps.push_back({Action::kIdle, Action::kPress, k});
-      e.steps.push_back({Action::kIdle, Action::kRelease, k});
+    for (uint8_t k : locks_on) e.steps.push_back({Action::kIdle, Action::kLock, k});
+    for (const pc98::KeyStroke& k : keys) {
+      e.what += (k.shift ? " SHIFT+" : " ") + Name(k.code);
+      if (k.shift) e.steps.push_back({Action::kIdle, Action::kPress, key::kShift});
+      e.steps.push_back({k.shift ? Action::kNow : Action::kIdle, Action::kPress, k.code});
+      e.steps.push_back({Action::kIdle, Action::kRelease, k.code});
+      if (k.shift) e.steps.push_back({Action::kNow, Action::kRelease, key::kShift});
     }
     return e;
   }
@@ -452,10 +457,14 @@ class FuzzBackend : public pc98::Backend {
     const bool want_end = end_from_ != 0;
     if (want_end && result_.events >= end_from_ + 50)
       Fail("the drill does not end after f·1 and Y");
-    std::function<std::vector<uint8_t>()> right_answer;
-    if (view_.right_answer && machine_ && !ending_)
+    std::function<std::vector<pc98::KeyStroke>()> right_answer;
+    std::vector<uint8_t> locks_on;
+    if (view_.right_answer && machine_ && !ending_) {
       right_answer = [this] { return view_.right_answer(*machine_); };
-    event_ = events_.Next(held_, want_end, right_answer);
+      for (uint8_t lock : {key::kKana, key::kCaps})
+        if (machine_->Locked(lock)) locks_on.push_back(lock);
+    }
+    event_ = events_.Next(held_, want_end, right_answer, locks_on);
     ++result_.events;
     in_event_ = true;
     if (options_.trace) *options_.trace << result_.events << ": " << event_.what << "\n";
@@ -716,7 +725,7 @@ DrillView ViewFor(const std::string& drill) {
     v.message_row = 3;
     NumberedProblems(v, 5, "ＨＥＬＰ");
     v.right_answer = [sig = v.signature](const Machine& m) {
-      return sig(m).empty() ? std::vector<uint8_t>() : CoefAnswerKeys(m);
+      return sig(m).empty() ? std::vector<pc98::KeyStroke>() : CoefAnswerKeys(m);
     };
     v.visit_in = key::kHelp;
     v.visit_out = key::kEsc;
@@ -737,6 +746,9 @@ DrillView ViewFor(const std::string& drill) {
             names += static_cast<char>(cell.code & 0xFF);
           }
       return names;
+    };
+    v.right_answer = [sig = v.signature](const Machine& m) {
+      return sig(m).empty() ? std::vector<pc98::KeyStroke>() : FormAnswerKeys(m);
     };
     v.visit_in = key::kHelp;
     v.visit_out = key::kEsc;

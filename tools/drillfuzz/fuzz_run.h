@@ -29,7 +29,7 @@ struct DrillView {
   // The problem number shown, 0 when none is.
   std::function<int(const pc98::Machine&)> problem_number;
   // The keys that answer the problem on the screen rightly; empty when not known.
-  std::function<std::vector<uint8_t>(const pc98::Machine&)> right_answer;
+  std::function<std::vector<pc98::KeyStroke>(const pc98::Machine&)> right_answer;
   // The keys of one visit away from the problem screen and back.
   uint8_t visit_in = 0, visit_out = 0;
 };

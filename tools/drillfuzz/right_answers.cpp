@@ -4,6 +4,9 @@
 #include <string>
 
 #include "coefdrill/formula_parser.h"
+#include "formdrill/formula.h"
+#include "formdrill/ion_tables.h"
+#include "runtime/records.h"
 
 namespace fuzz {
 namespace {
@@ -55,7 +58,7 @@ std::vector<int> Balance(const std::vector<Atoms>& left, const std::vector<Atoms
   return best;
 }
 
-std::vector<uint8_t> CoefAnswerKeys(const Machine& m) {
+std::vector<pc98::KeyStroke> CoefAnswerKeys(const Machine& m) {
   // The formulas in order, and how many stand before the arrow.
   std::vector<std::string> formulas;
   size_t left_count = 0;
@@ -98,9 +101,81 @@ std::vector<uint8_t> CoefAnswerKeys(const Machine& m) {
   }
   const std::vector<int> coefficients = Balance(left, right);
   if (coefficients.empty()) return {};
-  std::vector<uint8_t> keys = {pc98::key::kHelp, pc98::key::kEsc};
-  for (int c : coefficients) keys.push_back(pc98::key::Digit(c));
-  keys.push_back(pc98::key::kEsc);
+  std::vector<pc98::KeyStroke> keys = {{pc98::key::kHelp, false}, {pc98::key::kEsc, false}};
+  for (int c : coefficients) keys.push_back({pc98::key::Digit(c), false});
+  keys.push_back({pc98::key::kEsc, false});
+  return keys;
+}
+
+std::vector<pc98::KeyStroke> FormAnswerKeys(const Machine& m) {
+  // Every compound the drill can name, with its formula.
+  static const std::map<std::string, std::string> kFormulas = [] {
+    rt::Records records(formdrill::FormRecords());
+    formdrill::IonTables t;
+    t.Load(records);
+    std::map<std::string, std::string> f;
+    for (int p = 1; p <= t.PIMAX; ++p)
+      for (int a = 1; a <= t.MIMAX; ++a)
+        f.emplace(formdrill::CompoundName(t, p, a), formdrill::CrossRule(t, p, a));
+    return f;
+  }();
+  constexpr uint8_t kYellowText = pc98::attr::ForColor(6), kRed = 2;
+  constexpr uint8_t kGreenText = pc98::attr::ForColor(4);
+  struct Field {
+    std::string formula;
+    bool right = false, cursor = false;
+  };
+  std::vector<Field> fields(10);
+  int cursor = -1;
+  for (int n = 0; n < 10; ++n) {
+    const int base = n < 5 ? 0 : 40, row = (n % 5) * 3 + 5;
+    std::string name;
+    for (int col = base + 2; col < base + 22; ++col) {
+      const TextCell& c = m.cell(col, row);
+      if (c.attr != kYellowText || c.code == 0x20) break;
+      if (c.part == TextCell::kRight) continue;
+      if (c.part != TextCell::kSingle) name += static_cast<char>(c.code >> 8);
+      name += static_cast<char>(c.code & 0xFF);
+    }
+    const auto found = kFormulas.find(name);
+    if (found == kFormulas.end()) return {};
+    fields[n].formula = found->second;
+    const TextCell& entry = m.cell(base + 22, row);
+    fields[n].right = entry.attr == kGreenText && entry.code != 0x20;
+    // The red cursor box's top edge, in the 80 by 20 window of the screen.
+    const int x = (base + 22) * 8 + 8, y = ((n % 5) * 3 + 4) * 10;
+    if (m.dot(x, y) == kRed && m.dot(x + 64, y) == kRed) cursor = n;
+  }
+  if (cursor < 0) return {};
+  namespace key = pc98::key;
+  std::vector<pc98::KeyStroke> keys;
+  for (int i = 0; i < 10; ++i) {
+    const Field& f = fields[(cursor + i) % 10];
+    if (!f.right) {
+      keys.push_back({key::kDel, false});
+      const std::string& s = f.formula;
+      for (size_t j = 0; j < s.size(); ++j) {
+        const auto b = static_cast<uint8_t>(s[j]);
+        const auto next = j + 1 < s.size() ? static_cast<uint8_t>(s[j + 1]) : 0;
+        if (b == 0x85 && (next == 0x47 || next == 0x48)) {  // the one-column parentheses
+          keys.push_back({next == 0x47 ? key::Digit(8) : key::Digit(9), true});
+          ++j;
+        } else if (b == 0x82 && next >= 0x60 && next <= 0x79) {  // Ａ-Ｚ
+          keys.push_back(*pc98::StrokeFor(static_cast<char>('A' + next - 0x60)));
+          ++j;
+        } else if (b == 0x82 && next >= 0x81 && next <= 0x9A) {  // ａ-ｚ
+          keys.push_back(*pc98::StrokeFor(static_cast<char>('a' + next - 0x81)));
+          ++j;
+        } else if (b >= '0' && b <= '9') {
+          keys.push_back({key::Keypad(b - '0'), false});
+        } else {
+          return {};
+        }
+      }
+    }
+    keys.push_back({key::kDown, false});
+  }
+  keys.push_back({key::kEsc, false});
   return keys;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -12,7 +13,12 @@ namespace fuzz {
 // coefdrill: the equation's formulas (yellow, on rows 7, 8 and 10) balanced with the lowest
 // coefficients 1-9; the keys leave for the help screen and come back (the cursor is then on
 // cell 1), type one digit per cell and ESC.
-std::vector<uint8_t> CoefAnswerKeys(const pc98::Machine& m);
+std::vector<pc98::KeyStroke> CoefAnswerKeys(const pc98::Machine& m);
+
+// formdrill: the formula of every field not yet right, built by the drill's cross rule from the
+// compound named beside it; from the field under the red cursor box, each is cleared (DEL),
+// typed and left with ↓ (which visits the ten fields in turn), then ESC.
+std::vector<pc98::KeyStroke> FormAnswerKeys(const pc98::Machine& m);
 
 // The lowest coefficients (each 1-9, the smallest sum) that balance `left` against `right`,
 // each substance given as its atoms per element; empty when there are none.
