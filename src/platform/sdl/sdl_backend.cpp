@@ -42,6 +42,10 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
   // SIGINT is the break request, not SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A 640x400 picture shown a few times a second needs no GPU; the GL drivers would more
+  // than treble the memory the drill takes (LLVM alone is some 55 MB).
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Without X or Wayland SDL would fall back to drawing off screen, where no student sees
   // the drill; a video driver named on purpose is left to SDL.
   const char* x11 = std::getenv("DISPLAY");
@@ -61,7 +65,6 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
     throw NoDisplay(why);
   }
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_)
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  Picture::kWidth, Picture::kHeight);
@@ -142,12 +145,10 @@ void SdlBackend::Pump(Machine& m, Wait wait) {
 
   // Nothing for the program: sleep until a key, the next frame to show, or a blink turn.
   const uint64_t now = Micros();
-  uint64_t sleep = kMaxSleepUs;
-  if (PictureDue(m))
-    sleep =
-        std::min(sleep, last_present_us_ + frame_us_ - std::min(now, last_present_us_ + frame_us_));
-  if (has_blink_) sleep = std::min(sleep, NextBlinkTurn(now) - now);
-  SleepForEvents(sleep);
+  uint64_t wake = now + kMaxSleepUs;
+  if (PictureDue(m)) wake = std::min(wake, std::max(now, last_present_us_ + frame_us_));
+  if (has_blink_) wake = std::min(wake, NextBlinkTurn(now));
+  SleepForEvents(wake - now);
   Pull();
   CheckInterrupt(m);
   Deliver(m, true);
@@ -184,7 +185,8 @@ uint64_t SdlBackend::NextBlinkTurn(uint64_t now) const {
 }
 
 void SdlBackend::SleepForEvents(uint64_t micros) {
-  const auto ms = static_cast<int>(std::min<uint64_t>(micros / 1000, kMaxSleepUs / 1000));
+  // Rounded up: waking a little early would only find nothing to do and sleep again.
+  const auto ms = static_cast<int>(std::min<uint64_t>((micros + 999) / 1000, kMaxSleepUs / 1000));
   if (ms <= 0) return;
   SDL_WaitEventTimeout(nullptr, ms);  // the event stays queued for Pull
 }

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The window back end's figures under a private Xvfb: Pause 10000 against 1 s and key to
+# frame latency (sdl_bench), then qtydrill itself: CPU while it waits at its first problem for
+# 10 s, and its peak memory.
+#   bench/sdl/run_sdl_bench.sh BUILD_DIR     (a Release build: cmake --build BUILD_DIR
+#                                              --target sdl_bench qtydrill drillsim)
+set -eu
+build=$(cd "$1" && pwd)
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "$tool is missing (tools/setup.sh --test)"; exit 1; }
+done
+work=$(mktemp -d)
+xvfb_pid=""
+drill_pid=""
+trap '[ -n "$drill_pid" ] && kill $drill_pid 2>/dev/null; [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+"$build/bench/sdl/sdl_bench"
+
+# qtydrill: the title, SPACE, then the first problem waits for an answer.
+(cd "$work" && exec env DRILL_CLOCK=10:20:30 "$build/qtydrill" >/dev/null 2>&1) &
+drill_pid=$!
+until wid=$(xdotool search --name '^qtydrill$' 2>/dev/null | head -1) && [ -n "$wid" ]; do sleep 0.1; done
+xdotool windowfocus --sync "$wid"
+sleep 20  # the title types its text
+xdotool key space
+sleep 5   # the first problem is made and drawn
+ticks() { awk '{print $14 + $15}' /proc/$drill_pid/stat; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks)
+s0=$(date +%s.%N)
+sleep 10
+t1=$(ticks)
+s1=$(date +%s.%N)
+awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$s0" -v b="$s1" \
+  'BEGIN { printf "qtydrill waiting at its first problem: %.2f%% of one core over %.1f s\n", 100 * t / hz / (b - a), b - a }'
+echo "qtydrill peak memory: $(awk '/VmHWM/ {printf "%.1f MB", $2 / 1024}' /proc/$drill_pid/status)"
