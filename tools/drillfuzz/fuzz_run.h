@@ -49,7 +49,7 @@ struct RunOptions {
   uint64_t max_events = 20000;    // then the run is ended with f·1 and Y
   std::ostream* trace = nullptr;  // every event, numbered, when set
   int storms_per_10000 = 3;       // storms of visits among the events
-  int answers_per_10000 = 300;    // right answers among the events, where the drill has them
+  int answers_per_10000 = 800;    // right answers among the events, where the drill has them
   // Asked before each event: true ends the run early, as max_events does.
   std::function<bool()> time_up;
 };

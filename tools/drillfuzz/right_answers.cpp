@@ -6,6 +6,9 @@
 #include "coefdrill/formula_parser.h"
 #include "formdrill/formula.h"
 #include "formdrill/ion_tables.h"
+#include "framework/numeric_drill.h"
+#include "qtydrill/qty_problem.h"
+#include "qtydrill/qty_tables.h"
 #include "runtime/records.h"
 
 namespace fuzz {
@@ -16,6 +19,45 @@ using pc98::TextCell;
 
 constexpr uint8_t kYellow = pc98::attr::ForColor(6);
 constexpr size_t kMostSubstances = 7;  // 9^7 trials at the most
+
+// Cells `col`.. `col + cols - 1` of `row` as one Shift-JIS text, and whether any of them
+// shows a character in `attribute`.
+std::string CellsText(const Machine& m, int col, int row, int cols) {
+  std::string s;
+  for (int c = col; c < col + cols; ++c) {
+    const TextCell& cell = m.cell(c, row);
+    if (cell.part == TextCell::kRight) continue;
+    if (cell.part != TextCell::kSingle) s += static_cast<char>(cell.code >> 8);
+    s += static_cast<char>(cell.code & 0xFF);
+  }
+  return s;
+}
+bool Shows(const Machine& m, int col, int row, int cols, uint8_t attribute) {
+  for (int c = col; c < col + cols; ++c)
+    if (m.cell(c, row).attr == attribute && m.cell(c, row).code != 0x20) return true;
+  return false;
+}
+
+// Full-width digits and point as ASCII; blanks dropped.
+std::string Ascii(const std::string& sjis) {
+  std::string out;
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const auto b = static_cast<uint8_t>(sjis[i]);
+    const auto next = i + 1 < sjis.size() ? static_cast<uint8_t>(sjis[i + 1]) : 0;
+    if (b == 0x82 && next >= 0x4F && next <= 0x58) {
+      out += static_cast<char>('0' + next - 0x4F);
+      ++i;
+    } else if (b == 0x81 && next == 0x44) {  // ．
+      out += '.';
+      ++i;
+    } else if (b == 0x81 && next == 0x40) {
+      ++i;
+    } else if (b != ' ') {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -175,6 +217,97 @@ std::vector<pc98::KeyStroke> FormAnswerKeys(const Machine& m) {
     }
     keys.push_back({key::kDown, false});
   }
+  keys.push_back({key::kEsc, false});
+  return keys;
+}
+
+}  // namespace fuzz
+
+namespace fuzz {
+
+std::vector<pc98::KeyStroke> QtyAnswerKeys(const Machine& m) {
+  static const std::map<std::string, rt::Sng> kMolarMass = [] {
+    rt::Records records(qty::QtyRecords());
+    records.Restore("AtomicMass");
+    qty::QtyTables t;
+    qty::ReadQtyTables(records, t);
+    std::map<std::string, rt::Sng> f;
+    for (int s = 1; s <= 30 && !t.MONO(s).empty(); ++s) f.emplace(t.MONO(s), t.BUN(s));
+    return f;
+  }();
+  // The equation: a full-width coefficient before each formula.
+  std::vector<int> coef;
+  std::vector<rt::Sng> mass;
+  std::string token;
+  // The score shares the row (in its yellow band): left out.
+  std::string line;
+  for (int c = 0; c < 60; ++c)
+    line += m.cell(c, 5).attr == 0xC5 ? std::string(" ") : CellsText(m, c, 5, 1);
+  line += " ";
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto b = static_cast<uint8_t>(line[i]);
+    const bool wide = rt::IsLeadByte(b) && i + 1 < line.size();
+    const bool blank = b == ' ' || (wide && b == 0x81 && static_cast<uint8_t>(line[i + 1]) == 0x40);
+    if (!blank) {
+      token += line.substr(i, wide ? 2 : 1);
+      if (wide) ++i;
+      continue;
+    }
+    if (wide) ++i;
+    if (token.empty()) continue;
+    const std::string ascii = Ascii(token);
+    if (!ascii.empty() && ascii.find_first_not_of("0123456789") == std::string::npos) {
+      coef.push_back(std::stoi(ascii));
+    } else if (const auto found = kMolarMass.find(token); found != kMolarMass.end()) {
+      if (coef.size() != mass.size() + 1) return {};
+      mass.push_back(found->second);
+    }
+    token.clear();
+  }
+  const int columns = static_cast<int>(mass.size());
+  if (columns == 0 || coef.size() != mass.size()) return {};
+
+  auto text_col = [](int wx) { return 10 + 12 * (wx - 1); };
+  auto text_row = [](int wy) { return 9 + 3 * (wy - 1); };
+  auto answer = [&](int wx, int wy, int kou) {
+    const rt::Sng mol = rt::Sng(kou) / rt::Sng(10), c = rt::Sng(coef[wx - 1]);
+    if (wy == 1) return qty::OneDecimalText(mol * c);
+    if (wy == 2) return qty::OneDecimalText(mol * (rt::Sng(22.4) * c));
+    return qty::OneDecimalText(mol * (mass[wx - 1] * c));
+  };
+  constexpr uint8_t kBlackText = pc98::attr::ForColor(0), kGreenText = pc98::attr::ForColor(4);
+  int given_x = 0, given_y = 0;
+  for (int wy = 1; wy <= 3; ++wy)
+    for (int wx = 1; wx <= columns; ++wx)
+      if (Shows(m, text_col(wx), text_row(wy), 12, kBlackText)) given_x = wx, given_y = wy;
+  if (given_x == 0) return {};
+  const std::string given = Ascii(CellsText(m, text_col(given_x), text_row(given_y), 12));
+  int kou = 0;
+  for (int k = 1; k <= 9 && kou == 0; ++k)
+    if (answer(given_x, given_y, k) == given) kou = k;
+  if (kou == 0) return {};
+
+  namespace key = pc98::key;
+  std::vector<pc98::KeyStroke> keys;
+  // Keys go to the calculator while it runs; ROLL UP hands them back to the fields.
+  static const std::string kCalculatorRuns = rt::Sjis("電卓使用中");
+  if (CellsText(m, 60, 5, 20).find(kCalculatorRuns) != std::string::npos)
+    keys.push_back({key::kRollUp, false});
+  keys.push_back({key::kEsc, false});
+  bool all_right = true;
+  for (int wy = 1; wy <= 3; ++wy)
+    for (int wx = 1; wx <= columns; ++wx) {
+      if (wx == given_x && wy == given_y) continue;
+      if (Shows(m, text_col(wx), text_row(wy), 12, kGreenText)) continue;
+      all_right = false;
+      const std::string right = answer(wx, wy, kou);
+      const std::string entry = Ascii(CellsText(m, text_col(wx), text_row(wy), 12));
+      if (fw::EntryMatches(entry, right)) continue;  // the first ESC grades it right
+      for (char ch : right) keys.push_back(*pc98::StrokeFor(ch));
+      if (right.size() < 5) keys.push_back({key::kRight, false});
+    }
+  // All graded right: the drill waits for RETURN (held alone) for the next problem.
+  if (all_right) return {{key::kReturn, false}};
   keys.push_back({key::kEsc, false});
   return keys;
 }

@@ -20,6 +20,13 @@ std::vector<pc98::KeyStroke> CoefAnswerKeys(const pc98::Machine& m);
 // typed and left with ↓ (which visits the ten fields in turn), then ESC.
 std::vector<pc98::KeyStroke> FormAnswerKeys(const pc98::Machine& m);
 
+// qtydrill: the amount of reaction found from the given cell (black on yellow) and the equation
+// on row 5, every other cell worked out by the drill's one-decimal rule; ESC first (grading puts
+// the cursor on the first open field), then each open field that the grading will not take as
+// right typed in turn, each followed by → unless it filled its field, then ESC; RETURN alone
+// once every field is right (the new-problem prompt).
+std::vector<pc98::KeyStroke> QtyAnswerKeys(const pc98::Machine& m);
+
 // The lowest coefficients (each 1-9, the smallest sum) that balance `left` against `right`,
 // each substance given as its atoms per element; empty when there are none.
 using Atoms = std::vector<std::pair<std::string, int>>;
