@@ -106,6 +106,8 @@ void SdlBackend::Pull() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (on_event) on_event(e);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+      caps_synced_ = false;  // Caps Lock may have been pressed in another window
     if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESTORED))
@@ -191,27 +193,24 @@ void SdlBackend::SleepForEvents(uint64_t micros) {
   SDL_WaitEventTimeout(nullptr, ms);  // the event stays queued for Pull
 }
 
-bool SdlBackend::PictureDue(const Machine& m) const {
+bool SdlBackend::PictureDue(const Machine& m) {
+  if (m.generation() != blink_scan_generation_) {
+    // Only a screen with blinking cells changes when the blink phase turns.
+    blink_scan_generation_ = m.generation();
+    has_blink_ = false;
+    for (int r = 0; r < Machine::kRows && !has_blink_; ++r)
+      for (int c = 0; c < Machine::kColumns && !has_blink_; ++c) {
+        const uint8_t a = m.cell(c, r).attr;
+        has_blink_ = (a & attr::kBlink) && (a & attr::kShown);
+      }
+  }
   if (exposed_ || m.generation() != presented_generation_) return true;
   return has_blink_ && BlinkVisible(Micros()) != presented_blink_;
 }
 
 void SdlBackend::PresentIfDue(Machine& m) {
-  if (m.generation() != blink_scan_generation_) {
-    blink_scan_generation_ = m.generation();
-    has_blink_ = false;
-    for (int r = 0; r < Machine::kRows && !has_blink_; ++r)
-      for (int c = 0; c < Machine::kColumns; ++c) {
-        const uint8_t a = m.cell(c, r).attr;
-        if ((a & attr::kBlink) && (a & attr::kShown)) {
-          has_blink_ = true;
-          break;
-        }
-      }
-  }
-  if (!PictureDue(m)) return;
-  if (Micros() - last_present_us_ < frame_us_ && last_present_us_ != 0) return;
-  Present(m);
+  if (last_present_us_ != 0 && Micros() - last_present_us_ < frame_us_) return;
+  if (PictureDue(m)) Present(m);
 }
 
 void SdlBackend::Present(Machine& m) {

@@ -58,7 +58,7 @@ class SdlBackend : public Backend {
   void Pull();
   void CheckInterrupt(Machine& m);
   void Deliver(Machine& m, bool waiting);
-  bool PictureDue(const Machine& m) const;
+  bool PictureDue(const Machine& m);
   void PresentIfDue(Machine& m);
   void Present(Machine& m);
   uint64_t NextBlinkTurn(uint64_t now) const;

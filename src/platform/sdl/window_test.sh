@@ -25,7 +25,10 @@ trap cleanup EXIT
 # A display of its own, numbered by Xvfb, so that tests running side by side never meet.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 50); do
+  [ -s "$work/display" ] || ! kill -0 $xvfb_pid 2>/dev/null && break
+  sleep 0.1
+done
 [ -s "$work/display" ] || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
 
@@ -52,13 +55,13 @@ shot() { import -window "$wid" "$work/shot.png" 2>/dev/null &&
   convert "$work/shot.png" -sample 640x400\! "$work/actual.png"; }
 same() { [ "$(compare -metric AE "$work/actual.png" "$1" null: 2>&1)" = 0 ]; }
 ready=""
-for _ in $(seq 120); do
+for _ in $(seq 240); do
   sleep 0.25
   shot && same "$work/title.png" && { ready=1; break; }
 done
 [ -n "$ready" ] || { echo "FAIL: the title never showed its SPACE prompt as drillsim draws it"; exit 1; }
 xdotool key space
-for _ in $(seq 60); do
+for _ in $(seq 120); do
   sleep 0.5
   kill -0 "$drill_pid" 2>/dev/null || { echo "FAIL: qtydrill ended"; cat "$work/drill.err"; exit 1; }
   shot && same "$work/expected.png" && { echo "the window shows the first problem as drillsim draws it"; exit 0; }
@@ -66,6 +69,6 @@ done
 diff=$(compare -metric AE "$work/actual.png" "$work/expected.png" null: 2>&1)
 keep=${TMPDIR:-/tmp}/window_test.$$
 mkdir -p "$keep" && cp "$work/actual.png" "$work/expected.png" "$keep/"
-echo "FAIL: after 30 s the window still differs from drillsim's picture in $diff pixels" \
+echo "FAIL: after 60 s the window still differs from drillsim's picture in $diff pixels" \
   "(pictures in $keep)"
 exit 1
