@@ -58,7 +58,7 @@ class MenuDir {
 };
 
 struct Figures {
-  uint64_t events = 0, runs = 0, menu = 0, breaks = 0, abandoned = 0, visits = 0;
+  uint64_t events = 0, runs = 0, all_done = 0, menu = 0, breaks = 0, abandoned = 0, visits = 0;
   uint64_t scores_read = 0, right_cells = 0;
   uint64_t virtual_us = 0;
   int deepest = 0;
@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
       f.right_cells += r.right_cells;
       f.virtual_us += r.virtual_us;
       f.deepest = std::max(f.deepest, r.deepest);
-      (r.ending == fuzz::RunResult::kMenu    ? f.menu
+      (r.ending == fuzz::RunResult::kAllDone ? f.all_done
+       : r.ending == fuzz::RunResult::kMenu  ? f.menu
        : r.ending == fuzz::RunResult::kBreak ? f.breaks
                                              : f.abandoned)++;
       for (const auto& v : r.violations) {
@@ -144,15 +145,16 @@ int main(int argc, char** argv) {
     f.seconds = elapsed();
     any = any || !f.violations.empty();
     std::printf(
-        "%-10s %9llu events %6llu runs %8.0f events/s  deepest %s %d  endings: menu %llu, "
+        "%-10s %9llu events %6llu runs %8.0f events/s  deepest %s %d  endings: all done %llu, quit "
+        "%llu, "
         "break %llu, given up %llu  visits %llu  scores read %llu  right cells %llu  virtual %.0f "
         "s  "
         "violations %zu\n",
         d->name, static_cast<unsigned long long>(f.events), static_cast<unsigned long long>(f.runs),
         f.events / std::max(f.seconds, 1e-9), view.problem_number ? "problem" : "set", f.deepest,
-        static_cast<unsigned long long>(f.menu), static_cast<unsigned long long>(f.breaks),
-        static_cast<unsigned long long>(f.abandoned), static_cast<unsigned long long>(f.visits),
-        static_cast<unsigned long long>(f.scores_read),
+        static_cast<unsigned long long>(f.all_done), static_cast<unsigned long long>(f.menu),
+        static_cast<unsigned long long>(f.breaks), static_cast<unsigned long long>(f.abandoned),
+        static_cast<unsigned long long>(f.visits), static_cast<unsigned long long>(f.scores_read),
         static_cast<unsigned long long>(f.right_cells), f.virtual_us / 1e6, f.violations.size());
     std::fflush(stdout);
   }

@@ -657,7 +657,7 @@ RunResult FuzzRun(const std::string& drill, const std::function<void(Machine&)>&
   FuzzBackend backend(drill, view, options, result);
   FuzzMachine m(backend);
   backend.stack_base_ = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  bool broke = false;
+  bool broke = false, all_done = false;
   int rc = -1;
   try {
     rc = m.Run([&] {
@@ -673,6 +673,8 @@ RunResult FuzzRun(const std::string& drill, const std::function<void(Machine&)>&
         throw;
       } catch (const pc98::HandOffEnding&) {
         backend.Ending();
+        for (int r = 0; r < m.console_rows(); ++r)
+          if (Has(Row(m, r), "終了しました。")) all_done = true;
         throw;
       }
     });
@@ -681,7 +683,9 @@ RunResult FuzzRun(const std::string& drill, const std::function<void(Machine&)>&
     return result;
   }
   result.virtual_us = backend.now_us();
-  result.ending = backend.menu() ? RunResult::kMenu : RunResult::kBreak;
+  result.ending = !backend.menu() ? RunResult::kBreak
+                  : all_done      ? RunResult::kAllDone
+                                  : RunResult::kMenu;
   std::string wrong;
   if (rc != 0) wrong += " exit code " + std::to_string(rc) + ";";
   if (m.console_rows() != 25)

@@ -55,7 +55,8 @@ struct RunOptions {
 };
 
 struct RunResult {
-  enum Ending { kMenu, kBreak, kAbandoned } ending = kAbandoned;
+  // kAllDone: the hand-off after the last problem (or set), kMenu: after Y.
+  enum Ending { kAllDone, kMenu, kBreak, kAbandoned } ending = kAbandoned;
   uint64_t events = 0;
   uint64_t virtual_us = 0;
   int deepest = 0;  // the highest problem number seen (formdrill: sets seen)
