@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
