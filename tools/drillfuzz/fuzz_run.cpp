@@ -722,10 +722,10 @@ DrillView ViewFor(const std::string& drill) {
     v.score_right_col = 57;
     v.message_row = 18;
     NumberedProblems(v, 3, "ＥＳＣ");
-    if (drill == "qtydrill")
-      v.right_answer = [sig = v.signature](const Machine& m) {
-        return sig(m).empty() ? std::vector<pc98::KeyStroke>() : QtyAnswerKeys(m);
-      };
+    v.right_answer = [sig = v.signature, qty = drill == "qtydrill"](const Machine& m) {
+      if (sig(m).empty()) return std::vector<pc98::KeyStroke>();
+      return qty ? QtyAnswerKeys(m) : MoleAnswerKeys(m);
+    };
     v.visit_in = v.visit_out = key::kRollUp;
   } else if (drill == "coefdrill") {
     v.score_row = 3;

@@ -7,6 +7,7 @@
 #include "formdrill/formula.h"
 #include "formdrill/ion_tables.h"
 #include "framework/numeric_drill.h"
+#include "moledrill/mole_problem.h"
 #include "qtydrill/qty_problem.h"
 #include "qtydrill/qty_tables.h"
 #include "runtime/records.h"
@@ -57,6 +58,45 @@ std::string Ascii(const std::string& sjis) {
     }
   }
   return out;
+}
+
+// One answer field of a numeric drill as the screen shows it.
+struct NumericField {
+  int col = 0, row = 0, cols = 0;
+  bool given = false;
+  std::string right;  // the accepted text to type
+  int limit = 5;      // characters that fill the field (and move the cursor on)
+};
+
+// The keys that answer the open fields of a numeric drill in the order the cursor visits them:
+// ROLL UP first while the calculator has the keys, ESC (grading puts the cursor on the first
+// open field), each open field that this grading will not take as right typed and left with →
+// unless the entry filled it, ESC; RETURN alone once every field is right.
+std::vector<pc98::KeyStroke> TypeOpenFields(const Machine& m,
+                                            const std::vector<NumericField>& fields) {
+  namespace key = pc98::key;
+  constexpr uint8_t kGreenText = pc98::attr::ForColor(4);
+  static const std::string kCalculatorRuns = rt::Sjis("電卓使用中");
+  std::vector<pc98::KeyStroke> keys;
+  for (int r = 0; r < 20; ++r)
+    if (CellsText(m, 56, r, 24).find(kCalculatorRuns) != std::string::npos)
+      keys.push_back({key::kRollUp, false});
+  keys.push_back({key::kEsc, false});
+  bool all_right = true;
+  for (const NumericField& f : fields) {
+    if (f.given || Shows(m, f.col, f.row, f.cols, kGreenText)) continue;
+    all_right = false;
+    if (fw::EntryMatches(Ascii(CellsText(m, f.col, f.row, f.cols)), f.right)) continue;
+    for (char ch : f.right) {
+      const auto stroke = pc98::StrokeFor(ch);
+      if (!stroke) return {};
+      keys.push_back(*stroke);
+    }
+    if (static_cast<int>(f.right.size()) < f.limit) keys.push_back({key::kRight, false});
+  }
+  if (all_right) return {{key::kReturn, false}};
+  keys.push_back({key::kEsc, false});
+  return keys;
 }
 
 }  // namespace
@@ -275,7 +315,7 @@ std::vector<pc98::KeyStroke> QtyAnswerKeys(const Machine& m) {
     if (wy == 2) return qty::OneDecimalText(mol * (rt::Sng(22.4) * c));
     return qty::OneDecimalText(mol * (mass[wx - 1] * c));
   };
-  constexpr uint8_t kBlackText = pc98::attr::ForColor(0), kGreenText = pc98::attr::ForColor(4);
+  constexpr uint8_t kBlackText = pc98::attr::ForColor(0);
   int given_x = 0, given_y = 0;
   for (int wy = 1; wy <= 3; ++wy)
     for (int wx = 1; wx <= columns; ++wx)
@@ -287,29 +327,56 @@ std::vector<pc98::KeyStroke> QtyAnswerKeys(const Machine& m) {
     if (answer(given_x, given_y, k) == given) kou = k;
   if (kou == 0) return {};
 
-  namespace key = pc98::key;
-  std::vector<pc98::KeyStroke> keys;
-  // Keys go to the calculator while it runs; ROLL UP hands them back to the fields.
-  static const std::string kCalculatorRuns = rt::Sjis("電卓使用中");
-  if (CellsText(m, 60, 5, 20).find(kCalculatorRuns) != std::string::npos)
-    keys.push_back({key::kRollUp, false});
-  keys.push_back({key::kEsc, false});
-  bool all_right = true;
+  std::vector<NumericField> fields;
   for (int wy = 1; wy <= 3; ++wy)
-    for (int wx = 1; wx <= columns; ++wx) {
-      if (wx == given_x && wy == given_y) continue;
-      if (Shows(m, text_col(wx), text_row(wy), 12, kGreenText)) continue;
-      all_right = false;
-      const std::string right = answer(wx, wy, kou);
-      const std::string entry = Ascii(CellsText(m, text_col(wx), text_row(wy), 12));
-      if (fw::EntryMatches(entry, right)) continue;  // the first ESC grades it right
-      for (char ch : right) keys.push_back(*pc98::StrokeFor(ch));
-      if (right.size() < 5) keys.push_back({key::kRight, false});
+    for (int wx = 1; wx <= columns; ++wx)
+      fields.push_back(
+          {text_col(wx), text_row(wy), 12, wx == given_x && wy == given_y, answer(wx, wy, kou), 5});
+  return TypeOpenFields(m, fields);
+}
+
+std::vector<pc98::KeyStroke> MoleAnswerKeys(const Machine& m) {
+  static const std::map<std::string, rt::Sng> kMolarMass = [] {
+    // The title's 14 glyph codes and 3 lines come first, then name, formula, mass up to END.
+    rt::Records records(mole::BuiltInRecords());
+    records.Restore();
+    for (int i = 0; i < 14; ++i) records.ReadInt();
+    for (int i = 0; i < 3; ++i) records.ReadText();
+    std::map<std::string, rt::Sng> f;
+    for (std::string name = records.ReadText(); name != "END"; name = records.ReadText()) {
+      const std::string formula = records.ReadText();
+      f.emplace(formula, records.ReadSng());
     }
-  // All graded right: the drill waits for RETURN (held alone) for the next problem.
-  if (all_right) return {{key::kReturn, false}};
-  keys.push_back({key::kEsc, false});
-  return keys;
+    return f;
+  }();
+  // "第N問　name（formula）について…" on row 3.
+  const std::string head = CellsText(m, 0, 3, 80);
+  static const std::string kOpen = rt::Sjis("（"), kClose = rt::Sjis("）");
+  const size_t open = head.find(kOpen), close = head.find(kClose);
+  if (open == std::string::npos || close == std::string::npos || close < open) return {};
+  const auto found = kMolarMass.find(head.substr(open + 2, close - open - 2));
+  if (found == kMolarMass.end()) return {};
+
+  constexpr uint8_t kYellowText = pc98::attr::ForColor(6);
+  for (int kou = 1; kou <= 99; ++kou) {
+    const mole::Answers a = mole::MakeAnswers(rt::Sng(kou), found->second);
+    std::vector<NumericField> fields;
+    bool fits = true, any_given = false;
+    for (int i = 1; i <= mole::kFields && fits; ++i) {
+      const mole::FieldPlace p = mole::PlaceOf(i, a.KETA[i]);
+      NumericField f{p.XITI, p.YITI, 2 * a.KETA[i], false, a.KAI[i][1], a.KETA[i]};
+      f.right.erase(0, f.right.find_first_not_of(' '));
+      f.given = Shows(m, f.col, f.row, f.cols, kYellowText);
+      if (f.given) {
+        const std::string shown = Ascii(CellsText(m, f.col, f.row, f.cols));
+        fits = fw::EntryMatches(shown, a.KAI[i][1]) || fw::EntryMatches(shown, a.KAI[i][2]);
+        any_given = true;
+      }
+      fields.push_back(f);
+    }
+    if (fits && any_given) return TypeOpenFields(m, fields);
+  }
+  return {};
 }
 
 }  // namespace fuzz

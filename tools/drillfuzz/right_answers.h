@@ -27,6 +27,10 @@ std::vector<pc98::KeyStroke> FormAnswerKeys(const pc98::Machine& m);
 // once every field is right (the new-problem prompt).
 std::vector<pc98::KeyStroke> QtyAnswerKeys(const pc98::Machine& m);
 
+// moledrill: the amount found from the given field(s) (yellow) and the substance's molar mass,
+// the fields' texts from the drill's own arithmetic, typed as for qtydrill.
+std::vector<pc98::KeyStroke> MoleAnswerKeys(const pc98::Machine& m);
+
 // The lowest coefficients (each 1-9, the smallest sum) that balance `left` against `right`,
 // each substance given as its atoms per element; empty when there are none.
 using Atoms = std::vector<std::pair<std::string, int>>;
