@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drillsim/drill_list.h"
 #include "runtime/fault.h"
 #include "runtime/sjis.h"
 
@@ -174,6 +175,27 @@ TEST_F(FuzzRunTest, AProgramThatKeepsItsPromisesEndsCleanly) {
                                 TestView(), o);
     ASSERT_TRUE(r.violations.empty()) << "seed " << seed << ": " << r.violations.front();
     EXPECT_NE(r.ending, RunResult::kAbandoned) << "seed " << seed;
+  }
+}
+
+// The answers worked out from the screens: if a drill's screen changes so that they no longer
+// come out right, the long runs would silently stay on the first problems.
+TEST_F(FuzzRunTest, TheRightAnswersTakeEveryDrillPastItsFirstProblem) {
+  for (const auto& d : drills::AllDrills()) {
+    // A few runs, as one of them may be quit early by its random keys.
+    int deepest = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      RunOptions o;
+      o.seed = seed;
+      o.max_events = 400;
+      o.storms_per_10000 = 0;
+      o.answers_per_10000 = 5000;
+      const RunResult r = FuzzRun(
+          d.name, [&](Machine& m) { d.make(m)->MainLoop(); }, ViewFor(d.name), o);
+      EXPECT_TRUE(r.violations.empty()) << r.violations.front();
+      deepest = std::max(deepest, r.deepest);
+    }
+    EXPECT_GE(deepest, 2) << d.name;
   }
 }
 
