@@ -382,6 +382,10 @@ bool Machine::Locked(uint8_t lock_code) const {
   return lock_code == key::kKana ? kana_lock_ : lock_code == key::kCaps ? caps_lock_ : false;
 }
 
+Modifiers Machine::modifiers() const {
+  return Modifiers{held_[key::kShift], held_[key::kCtrl], kana_lock_, caps_lock_};
+}
+
 void Machine::RaiseQuit() {
   ClearBuffer();
   quit_pending_ = true;

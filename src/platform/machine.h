@@ -143,6 +143,8 @@ class Machine : public rt::RealFaultSink {
   void SetLock(uint8_t lock_code, bool on);  // key::kKana or key::kCaps
   bool Held(uint8_t code) const { return held_[code & 0x7F]; }
   bool Locked(uint8_t lock_code) const;
+  // SHIFT and CTRL as held, KANA and CAPS as locked: what a key's byte depends on.
+  Modifiers modifiers() const;
   bool PutByte(uint8_t b);  // false when the buffer is full
   void ClearBuffer() { buffer_len_ = 0; }
   int buffer_size() const { return buffer_len_; }

@@ -475,12 +475,7 @@ class FuzzBackend : public pc98::Backend {
   void Carry(Machine& m, const Action& a) {
     switch (a.op) {
       case Action::kPress: {
-        pc98::Modifiers mods;
-        mods.shift = m.Held(key::kShift);
-        mods.ctrl = m.Held(key::kCtrl);
-        mods.kana = m.Locked(key::kKana);
-        mods.caps = m.Locked(key::kCaps);
-        m.KeyDown(a.code, pc98::KeyByte(a.code, mods));
+        m.KeyDown(a.code, pc98::KeyByte(a.code, m.modifiers()));
         if (std::find(held_.begin(), held_.end(), a.code) == held_.end()) held_.push_back(a.code);
         break;
       }

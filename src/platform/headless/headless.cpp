@@ -138,12 +138,7 @@ void Headless::Press(Machine& m, uint8_t code) {
     m.SetLock(code, !m.Locked(code));
     return;
   }
-  Modifiers mods;
-  mods.shift = m.Held(key::kShift);
-  mods.ctrl = m.Held(key::kCtrl);
-  mods.kana = m.Locked(key::kKana);
-  mods.caps = m.Locked(key::kCaps);
-  m.KeyDown(code, KeyByte(code, mods));
+  m.KeyDown(code, KeyByte(code, m.modifiers()));
 }
 
 void Headless::Release(Machine& m, uint8_t code) { m.KeyUp(code); }

@@ -123,8 +123,7 @@ void KeyFeed::Press(Machine& m, const SDL_KeyboardEvent& k, const char* text, Re
     case MappedKey::kKey:
       break;
   }
-  const Modifiers mods{m.Held(key::kShift), m.Held(key::kCtrl), m.Locked(key::kKana),
-                       m.Locked(key::kCaps)};
+  const Modifiers mods = m.modifiers();
   std::optional<uint8_t> byte;
   if (!IsPrintable(mk.code)) {
     byte = EditingKeyByte(mk.code, mods.shift);  // none for f·1-f·10, STOP, COPY, modifiers
