@@ -36,8 +36,7 @@ std::string Report53() { return rt::Sjis("ファイルが見つからない"); }
 
 }  // namespace
 
-Machine::Machine(Backend& backend, const GlyphSource* glyphs)
-    : backend_(backend), glyphs_(glyphs) {
+Machine::Machine(Backend& backend, const GlyphSource* glyphs) : backend_(backend), glyphs_(glyphs) {
   previous_sink_ = rt::SetRealFaultSink(this);
 }
 
@@ -96,7 +95,8 @@ void Machine::ScrollUp() {
   for (int r = scroll_top_; r < scroll_bottom_; ++r)
     for (int c = 0; c < kColumns; ++c) text_[r * kColumns + c] = text_[(r + 1) * kColumns + c];
   for (int c = 0; c < kColumns; ++c)
-    text_[scroll_bottom_ * kColumns + c] = TextCell{0x20, attr::ForColor(color_), TextCell::kSingle};
+    text_[scroll_bottom_ * kColumns + c] =
+        TextCell{0x20, attr::ForColor(color_), TextCell::kSingle};
 }
 
 void Machine::WrapLine() {
@@ -164,11 +164,13 @@ void Machine::Cls() {
 }
 
 void Machine::PaintAttr(int row, int col, int count, uint8_t attribute) {
-  for (int i = 0; i < count; ++i) {
-    const int c = col + i;
-    if (row < 0 || row >= kRows || c < 0 || c >= kColumns) rt::RaiseFault(rt::kFaultIllegalCall);
-    text_[row * kColumns + c].attr = attribute;
-  }
+  // The attribute plane is one run of cells, row after row: a bar longer than the rest of its
+  // row goes on at the start of the next one. A bar that would leave the plane paints nothing.
+  const int first = row * kColumns + col;
+  if (count > 0 &&
+      (row < 0 || row >= kRows || col < 0 || col >= kColumns || count > kColumns * kRows - first))
+    rt::RaiseFault(rt::kFaultIllegalCall);
+  for (int i = 0; i < count; ++i) text_[first + i].attr = attribute;
   Touch();
   Checkpoint();
 }
@@ -401,6 +403,8 @@ void Machine::RaiseBreak() {
 void Machine::ArmQuit(std::function<void()> handler) {
   quit_handler_ = std::move(handler);
   quit_on_ = true;
+  // The event was off until now: an f1 pressed before it was armed is not remembered.
+  quit_pending_ = false;
 }
 
 void Machine::Checkpoint(Wait wait) {

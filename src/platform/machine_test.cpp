@@ -26,7 +26,8 @@ class MachineTest : public ::testing::Test {
     for (int c = from; c < from + count; ++c) {
       const TextCell& cell = m.cell(c, row);
       if (cell.part == TextCell::kRight) continue;
-      if (cell.part == TextCell::kSingle) s += static_cast<char>(cell.code);
+      if (cell.part == TextCell::kSingle)
+        s += static_cast<char>(cell.code);
       else {
         s += static_cast<char>(cell.code >> 8);
         s += static_cast<char>(cell.code & 0xFF);
@@ -90,6 +91,16 @@ TEST_F(MachineTest, PaintAttrTouchesAttributesOnly) {
   m.Print("prompt");  // printing again shows it plain white
   EXPECT_EQ(m.cell(25, 18).attr, 0xE1);
   EXPECT_EQ(m.cell(31, 18).attr, 0xC7);
+}
+
+TEST_F(MachineTest, ABarPastTheEndOfItsRowGoesOnAtTheStartOfTheNext) {
+  m.PaintAttr(5, 75, 10, 0x45);
+  for (int c = 75; c < 80; ++c) EXPECT_EQ(m.cell(c, 5).attr, 0x45) << "row 5, column " << c;
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(m.cell(c, 6).attr, 0x45) << "row 6, column " << c;
+  EXPECT_EQ(m.cell(5, 6).attr, attr::ForColor(7));
+  // One that would run off the plane is a fault and leaves every cell as it was.
+  EXPECT_THROW(m.PaintAttr(24, 79, 2, 0x65), rt::Fault);
+  EXPECT_EQ(m.cell(79, 24).attr, attr::ForColor(7));
 }
 
 TEST_F(MachineTest, LocateOutsideTheScreenIsAFault) {
@@ -168,6 +179,20 @@ TEST_F(MachineTest, QuitEventRunsItsHandlerAtTheNextCheckpointOnce) {
   EXPECT_FALSE(m.quit_pending());
 }
 
+TEST_F(MachineTest, AnF1PressedBeforeTheQuitEventIsArmedIsForgotten) {
+  m.KeyDown(key::Letter('A'), 'a');
+  m.KeyDown(key::kF1, std::nullopt);
+  m.KeyUp(key::kF1);
+  EXPECT_EQ(m.buffer_size(), 0) << "the press still empties the buffer";
+  int runs = 0;
+  m.ArmQuit([&] { ++runs; });
+  m.Checkpoint();
+  EXPECT_EQ(runs, 0);
+  m.KeyDown(key::kF1, std::nullopt);
+  m.Checkpoint();
+  EXPECT_EQ(runs, 1) << "a press once it is armed";
+}
+
 TEST_F(MachineTest, BreakRequestEndsTheProgramAtTheNextStep) {
   m.KeyDown(key::Letter('A'), 'a');
   m.KeyDown(key::kCtrl, std::nullopt);
@@ -225,7 +250,8 @@ TEST_F(MachineTest, FaultReportAndBreakReportCharacterForCharacter) {
         for (int c = 0; c < 40; ++c) {
           const TextCell& cell = mm.cell(c, r);
           if (cell.part == TextCell::kRight) continue;
-          if (cell.part == TextCell::kSingle) s += static_cast<char>(cell.code);
+          if (cell.part == TextCell::kSingle)
+            s += static_cast<char>(cell.code);
           else {
             s += static_cast<char>(cell.code >> 8);
             s += static_cast<char>(cell.code & 0xFF);
