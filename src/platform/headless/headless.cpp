@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
 
@@ -93,10 +94,13 @@ bool Headless::NextCommand() {
       c->kind = Command::kTap;
       if (rest.empty()) Fail("type needs a text");
       for (char ch : rest) {
+        if (static_cast<unsigned char>(ch) >= 0x80) Fail("type takes printable ASCII only");
         const auto stroke = StrokeFor(ch);
         if (!stroke) Fail(std::string("no key types '") + ch + "'");
-        if (stroke->shift) c->taps.push_back({key::kShift, stroke->code});
-        else c->taps.push_back({stroke->code});
+        if (stroke->shift)
+          c->taps.push_back({key::kShift, stroke->code});
+        else
+          c->taps.push_back({stroke->code});
       }
     } else if (verb == "press" || verb == "release") {
       c->kind = verb == "press" ? Command::kPress : Command::kRelease;
@@ -104,8 +108,12 @@ bool Headless::NextCommand() {
     } else if (verb == "after") {
       c->kind = Command::kAfter;
       char* end = nullptr;
+      errno = 0;
       const long v = std::strtol(rest.c_str(), &end, 10);
-      if (rest.empty() || *end != '\0' || v < 0) Fail("after needs a number of milliseconds");
+      // Longer than the limit of a run is no use, and would wrap the deadline round.
+      constexpr long kMaxMs = 10L * 24 * 3600 * 1000;
+      if (rest.empty() || *end != '\0' || v < 0 || errno == ERANGE || v > kMaxMs)
+        Fail("after needs a number of milliseconds");
       c->ms = static_cast<uint64_t>(v);
     } else if (verb == "lock") {
       c->kind = Command::kLock;
@@ -230,9 +238,10 @@ TimeOfDay Headless::Now() {
 }
 
 bool Headless::RunProgram(const std::string& path) {
-  menu_started_ = true;
   out_.flush();
-  return Backend::RunProgram(path);
+  // "menu" in the closing line means MENU.EXE really ran, not that the drill tried.
+  menu_started_ = Backend::RunProgram(path);
+  return menu_started_;
 }
 
 std::string RowText(const Machine& m, int row) {
@@ -326,7 +335,8 @@ SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& s
 }
 
 SimResult Simulate(const std::function<void(Machine&)>& program, const std::string& script,
-                   TimeOfDay start, const Font* font, const std::function<void(Machine&)>& inspect) {
+                   TimeOfDay start, const Font* font,
+                   const std::function<void(Machine&)>& inspect) {
   std::istringstream in(script);
   std::ostringstream out;
   SimResult r = Simulate(program, in, out, start, font, inspect);

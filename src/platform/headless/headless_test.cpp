@@ -1,7 +1,10 @@
 #include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "runtime/sjis.h"
@@ -122,12 +125,40 @@ TEST(Headless, BadScriptLinesNameTheirLine) {
       {"lock NUM on\n", "drillsim: line 1: lock takes KANA or CAPS, then on or off"},
       {"clock 25:00:00\n", "drillsim: line 1: clock needs HH:MM:SS"},
       {"tap\n", "drillsim: line 1: tap needs at least one key"},
+      {"after 99999999999999999999\n", "drillsim: line 1: after needs a number of milliseconds"},
+      {"type caf\xC3\xA9\n", "drillsim: line 1: type takes printable ASCII only"},
   };
   for (const auto& c : cases) {
     const SimResult r = Simulate(EchoProgram, c.script);
     EXPECT_EQ(r.exit_code, 2) << c.script;
     EXPECT_EQ(r.output, c.message);
   }
+}
+
+TEST(Headless, TheClosingLineSaysMenuOnlyWhenMenuExeRan) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("headless-menu-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  const struct {
+    const char* what;
+    fs::perms perms;
+    const char* end;
+  } cases[] = {
+      {"runnable", fs::perms::owner_all, "end: exit 0 menu\n"},
+      {"readable but not runnable", fs::perms::owner_read | fs::perms::owner_write,
+       "end: exit 0\n"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream("MENU.EXE") << "#!/bin/sh\nexit 0\n";
+    fs::permissions("MENU.EXE", c.perms);
+    const SimResult r = Simulate([](Machine& m) { m.HandOff(); }, "");
+    EXPECT_EQ(r.output, c.end) << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+  }
+  fs::current_path(old);
+  fs::remove_all(dir);
 }
 
 }  // namespace
