@@ -137,7 +137,11 @@ void RoundHalfUp(Decimal& d, size_t places) {
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
 }
 
-std::string NumberText(double v, int fraction_bits, size_t places, char exp_letter) {
+std::string NumberText(double v, double largest, int fraction_bits, size_t places,
+                       char exp_letter) {
+  // No operation gives an infinity or a NaN, but a value made from raw bits could hold one;
+  // it shows as what an overflow leaves behind, the largest value of the type.
+  if (!std::isfinite(v)) v = std::signbit(v) && !std::isnan(v) ? -largest : largest;
   Decimal d = ExactDecimal(v, fraction_bits);
   if (d.digits.empty()) return " 0";
   RoundHalfUp(d, places);
@@ -319,8 +323,8 @@ Sng Trunc(Sng v) { return Sng::FromFloat(std::trunc(v.f())); }
 
 int16_t I16(long v) { return Clamp16(static_cast<double>(v)); }
 
-std::string SngText(Sng v) { return NumberText(v.d(), 23, 6, 'E'); }
-std::string DblText(double v) { return NumberText(v, 52, 16, 'D'); }
+std::string SngText(Sng v) { return NumberText(v.d(), FLT_MAX, 23, 6, 'E'); }
+std::string DblText(double v) { return NumberText(v, DBL_MAX, 52, 16, 'D'); }
 
 Sng ReadSng(std::string_view text) {
   const Decimal d = ScanDecimal(text);

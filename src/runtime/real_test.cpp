@@ -184,6 +184,10 @@ TEST_F(RealTest, SingleTextHasSixDigitsRoundedHalfUp) {
       {F(1234565.0f), " 1.23457E+06"},  // ties-to-even would say 1.23456
       {F(1e20f), " 1E+20"},
       {F(FLT_MAX), " 3.40282E+38"},
+      // Raw bits no operation produces show as what an overflow leaves behind.
+      {F(INFINITY), " 3.40282E+38"},
+      {F(-INFINITY), "-3.40282E+38"},
+      {F(NAN), " 3.40282E+38"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SngText(c.v), c.text) << "value " << c.v.d();
@@ -208,6 +212,9 @@ TEST_F(RealTest, DoubleTextHasSixteenDigitsRoundedHalfUp) {
       {1e-17, " 1D-17"},
       {1e-16, " .0000000000000001"},
       {-1.5e300, "-1.5D+300"},
+      {INFINITY, " 1.797693134862316D+308"},
+      {-INFINITY, "-1.797693134862316D+308"},
+      {NAN, " 1.797693134862316D+308"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DblText(c.v), c.text) << "value " << c.v;

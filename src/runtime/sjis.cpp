@@ -52,10 +52,10 @@ size_t CharLength(std::string_view s, size_t i) {
   return IsLeadByte(Byte(s, i)) && i + 1 < s.size() ? 2 : 1;
 }
 
-// Byte offset of character `pos` (1-based); s.size() when the text is shorter.
-size_t OffsetOf(std::string_view s, int pos) {
+// Byte offset just behind the first `count` characters; s.size() when the text is shorter.
+size_t OffsetAfter(std::string_view s, int count) {
   size_t i = 0;
-  for (int k = 1; k < pos && i < s.size(); ++k) i += CharLength(s, i);
+  for (int k = 0; k < count && i < s.size(); ++k) i += CharLength(s, i);
   return i;
 }
 
@@ -164,7 +164,7 @@ int DisplayWidth(std::string_view s) {
 int Find(std::string_view s, std::string_view needle, int start) {
   if (start < 1) start = 1;
   if (start > CharCount(s)) return 0;
-  size_t i = OffsetOf(s, start);
+  size_t i = OffsetAfter(s, start - 1);
   // Matches start on character boundaries only, so a trail byte and the next lead byte
   // never pass for a character they are not.
   for (int pos = start; i < s.size(); ++pos) {
@@ -176,22 +176,22 @@ int Find(std::string_view s, std::string_view needle, int start) {
 
 std::string Mid(std::string_view s, int start, int count) {
   if (start < 1) start = 1;
-  const size_t from = OffsetOf(s, start);
+  const size_t from = OffsetAfter(s, start - 1);
   if (count < 0) return std::string(s.substr(from));
   const std::string_view rest = s.substr(from);
-  return std::string(rest.substr(0, OffsetOf(rest, count + 1)));
+  return std::string(rest.substr(0, OffsetAfter(rest, count)));
 }
 
 std::string Left(std::string_view s, int count) {
   if (count <= 0) return {};
-  return std::string(s.substr(0, OffsetOf(s, count + 1)));
+  return std::string(s.substr(0, OffsetAfter(s, count)));
 }
 
 std::string Right(std::string_view s, int count) {
   if (count <= 0) return {};
   const int total = CharCount(s);
   if (count >= total) return std::string(s);
-  return std::string(s.substr(OffsetOf(s, total - count + 1)));
+  return std::string(s.substr(OffsetAfter(s, total - count)));
 }
 
 std::string ToFullWidth(std::string_view s) {

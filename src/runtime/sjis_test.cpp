@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 
 namespace rt {
@@ -102,9 +103,22 @@ TEST(SjisTest, CutsByCharacterPosition) {
     std::string got;
     const char* expected;
   } cases[] = {
-      {Mid(h2o, 2, 1), "2"}, {Mid(h2o, 2), "2Ｏ"},   {Mid(h2o, 3, 5), "Ｏ"},   {Mid(h2o, 4), ""},
-      {Mid(h2o, 1, 0), ""},  {Left(h2o, 2), "Ｈ2"},  {Left(h2o, 9), "Ｈ2Ｏ"},  {Left(h2o, 0), ""},
-      {Right(h2o, 1), "Ｏ"}, {Right(h2o, 2), "2Ｏ"}, {Right(h2o, 9), "Ｈ2Ｏ"}, {Right(h2o, 0), ""},
+      {Mid(h2o, 2, 1), "2"},
+      {Mid(h2o, 2), "2Ｏ"},
+      {Mid(h2o, 3, 5), "Ｏ"},
+      {Mid(h2o, 4), ""},
+      {Mid(h2o, 1, 0), ""},
+      {Left(h2o, 2), "Ｈ2"},
+      {Left(h2o, 9), "Ｈ2Ｏ"},
+      {Left(h2o, 0), ""},
+      {Right(h2o, 1), "Ｏ"},
+      {Right(h2o, 2), "2Ｏ"},
+      {Right(h2o, 9), "Ｈ2Ｏ"},
+      {Right(h2o, 0), ""},
+      // "all the rest" written as the largest count
+      {Mid(h2o, 2, INT_MAX), "2Ｏ"},
+      {Left(h2o, INT_MAX), "Ｈ2Ｏ"},
+      {Right(h2o, INT_MAX), "Ｈ2Ｏ"},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8(c.got), c.expected);
 }
