@@ -17,24 +17,27 @@ namespace {
 
 using testing_support::NullBackend;
 
+// The characters of `count` cells of a row from column `from`, as UTF-8.
+std::string Cells(const Machine& m, int row, int from, int count) {
+  std::string s;
+  for (int c = from; c < from + count; ++c) {
+    const TextCell& cell = m.cell(c, row);
+    if (cell.part == TextCell::kRight) continue;
+    if (cell.part == TextCell::kSingle) {
+      s += static_cast<char>(cell.code);
+    } else {
+      s += static_cast<char>(cell.code >> 8);
+      s += static_cast<char>(cell.code & 0xFF);
+    }
+  }
+  return rt::Utf8(s);
+}
+
 class MachineTest : public ::testing::Test {
  protected:
   NullBackend backend;
   Machine m{backend};
-  std::string Row(int row, int from = 0, int count = 80) {
-    std::string s;
-    for (int c = from; c < from + count; ++c) {
-      const TextCell& cell = m.cell(c, row);
-      if (cell.part == TextCell::kRight) continue;
-      if (cell.part == TextCell::kSingle)
-        s += static_cast<char>(cell.code);
-      else {
-        s += static_cast<char>(cell.code >> 8);
-        s += static_cast<char>(cell.code & 0xFF);
-      }
-    }
-    return rt::Utf8(s);
-  }
+  std::string Row(int row, int from = 0, int count = 80) { return Cells(m, row, from, count); }
 };
 
 TEST_F(MachineTest, PrintsWithTheTextColourAndCellWidths) {
@@ -246,19 +249,9 @@ TEST_F(MachineTest, FaultReportAndBreakReportCharacterForCharacter) {
     void Pump(Machine& mm, Wait w) override {
       if (w != Wait::kPoll) return;
       for (int r = 0; r < 8; ++r) {
-        std::string s;
-        for (int c = 0; c < 40; ++c) {
-          const TextCell& cell = mm.cell(c, r);
-          if (cell.part == TextCell::kRight) continue;
-          if (cell.part == TextCell::kSingle)
-            s += static_cast<char>(cell.code);
-          else {
-            s += static_cast<char>(cell.code >> 8);
-            s += static_cast<char>(cell.code & 0xFF);
-          }
-        }
+        std::string s = Cells(mm, r, 0, 40);
         while (!s.empty() && s.back() == ' ') s.pop_back();
-        rows.push_back(rt::Utf8(s));
+        rows.push_back(s);
       }
       mm.KeyDown(key::kSpace, 0x20);
     }
