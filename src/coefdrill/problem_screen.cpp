@@ -40,22 +40,20 @@ void CoefDrill::ProblemScreen() {
   Say(42, 14, "右", 4);
   Say(42, 18, "辺", 4);
 
+  // One side's row of an element: its symbol, the label, the brackets and a count once known;
+  // the right side stands 40 columns further on.
+  const auto side_row = [&](int shift, int row, int i, int count) {
+    SaySjis(11 + shift, row, P.ATOM(i), 6);
+    Say(15 + shift, row, " の数", 6);
+    Say(26 + shift, row, "［      ］", 7);
+    if (count != 0) {
+      Say(28 + shift, row, "      ", 7);
+      SaySjis(28 + shift, row, CountText(count), 7);
+    }
+  };
   for (int i = 1; i <= P.IG; ++i) {
-    const int row = 12 + i;
-    SaySjis(11, row, P.ATOM(i), 6);
-    Say(15, row, " の数", 6);
-    Say(26, row, "［      ］", 7);
-    if (P.ATH(i) != 0) {
-      Say(28, row, "      ", 7);
-      SaySjis(28, row, CountText(P.ATH(i)), 7);
-    }
-    SaySjis(51, row, P.ATOM(i), 6);
-    Say(55, row, " の数", 6);
-    Say(66, row, "［      ］", 7);
-    if (P.ATS(i) != 0) {
-      Say(68, row, "      ", 7);
-      SaySjis(68, row, CountText(P.ATS(i)), 7);
-    }
+    side_row(0, 12 + i, i, P.ATH(i));
+    side_row(40, 12 + i, i, P.ATS(i));
   }
 }
 
