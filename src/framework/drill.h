@@ -143,7 +143,7 @@ class Drill {
   // search and mark (draws_per_call times). Ends the drill through AllDoneExit if a search
   // finds nothing takeable.
   void ProblemPick();
-  void MakingNotice();   // box and "問題を作成しています"; window (0,0)-(80,20)
+  void MakingNotice();  // box and "問題を作成しています"; window (0,0)-(80,20)
   // A screen drawn from scratch by coefdrill and formdrill: both planes cleared, the graphics
   // mode selected again, the whole view port, a window of the given size over the text
   // cells, the display-mode register.

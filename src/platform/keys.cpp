@@ -17,6 +17,7 @@ struct KeyInfo {
 };
 
 // The PC-98 main keyboard and keypad, with the ASCII and kana layouts.
+// clang-format off
 constexpr KeyInfo kKeys[] = {
     {0x01, "1", '1', '!', 0xC7, 0xC7}, {0x02, "2", '2', '"', 0xCC, 0xCC},
     {0x03, "3", '3', '#', 0xB1, 0xA7}, {0x04, "4", '4', '$', 0xB3, 0xA9},
@@ -52,12 +53,14 @@ constexpr KeyInfo kKeys[] = {
     {0x4D, "KP=", '=', '=', 0, 0}, {0x4F, "KP,", ',', ',', 0, 0},
     {0x50, "KP.", '.', '.', 0, 0},
 };
+// clang-format on
 
 struct NamedKey {
   uint8_t code;
   const char* name;
 };
 
+// clang-format off
 constexpr NamedKey kSpecial[] = {
     {key::kEsc, "ESC"},       {key::kReturn, "RETURN"}, {key::kSpace, "SPACE"},
     {key::kBs, "BS"},         {key::kTab, "TAB"},       {key::kDel, "DEL"},
@@ -72,6 +75,7 @@ constexpr NamedKey kSpecial[] = {
     {0x68, "F7"},             {0x69, "F8"},             {0x6A, "F9"},
     {0x6B, "F10"},
 };
+// clang-format on
 
 const KeyInfo* Info(uint8_t code) {
   for (const auto& k : kKeys)
@@ -110,6 +114,7 @@ std::string_view KeyName(uint8_t code) {
 
 std::optional<uint8_t> EditingKeyByte(uint8_t code, bool shift) {
   switch (code) {
+    // clang-format off
     case key::kEsc: return 0x1B;
     case key::kReturn: return 0x0D;
     case key::kSpace: return 0x20;
@@ -126,6 +131,7 @@ std::optional<uint8_t> EditingKeyByte(uint8_t code, bool shift) {
     case key::kHome: return shift ? 0x0B : 0x0C;
     case key::kHelp: return 0x01;
     default: return std::nullopt;
+      // clang-format on
   }
 }
 
@@ -142,8 +148,10 @@ std::optional<uint8_t> KeyByte(uint8_t code, Modifiers mods) {
   const bool keypad = code >= 0x40 && code <= 0x50;
   if (mods.kana && !keypad) return KanaByte(code, mods.shift);
   char c = mods.shift ? k->shifted : k->plain;
-  if (c >= 'a' && c <= 'z' && mods.caps) c = static_cast<char>(c - 'a' + 'A');
-  else if (c >= 'A' && c <= 'Z' && mods.caps) c = static_cast<char>(c - 'A' + 'a');
+  if (c >= 'a' && c <= 'z' && mods.caps)
+    c = static_cast<char>(c - 'a' + 'A');
+  else if (c >= 'A' && c <= 'Z' && mods.caps)
+    c = static_cast<char>(c - 'A' + 'a');
   if (mods.ctrl && k->shifted >= 'A' && k->shifted <= 'Z')
     return static_cast<uint8_t>(k->shifted - 'A' + 1);
   if (!c) return std::nullopt;

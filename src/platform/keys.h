@@ -11,11 +11,11 @@ namespace pc98 {
 
 namespace key {
 inline constexpr uint8_t kEsc = 0x00, kBs = 0x0E, kTab = 0x0F, kReturn = 0x1C, kSpace = 0x34,
-                         kXfer = 0x35, kRollUp = 0x36, kRollDown = 0x37, kIns = 0x38,
-                         kDel = 0x39, kUp = 0x3A, kLeft = 0x3B, kRight = 0x3C, kDown = 0x3D,
-                         kHome = 0x3E, kHelp = 0x3F, kNfer = 0x51, kStop = 0x60, kCopy = 0x61,
-                         kF1 = 0x62, kF10 = 0x6B, kShift = 0x70, kCaps = 0x71, kKana = 0x72,
-                         kGrph = 0x73, kCtrl = 0x74;
+                         kXfer = 0x35, kRollUp = 0x36, kRollDown = 0x37, kIns = 0x38, kDel = 0x39,
+                         kUp = 0x3A, kLeft = 0x3B, kRight = 0x3C, kDown = 0x3D, kHome = 0x3E,
+                         kHelp = 0x3F, kNfer = 0x51, kStop = 0x60, kCopy = 0x61, kF1 = 0x62,
+                         kF10 = 0x6B, kShift = 0x70, kCaps = 0x71, kKana = 0x72, kGrph = 0x73,
+                         kCtrl = 0x74;
 // Main-keyboard digit d (0-9): 1-9 are codes 01h-09h, 0 is 0Ah.
 constexpr uint8_t Digit(int d) { return d == 0 ? 0x0A : static_cast<uint8_t>(d); }
 // Letters A-Z.

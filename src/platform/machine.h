@@ -54,10 +54,8 @@ class Backend {
 // single-byte characters (an 8-dot glyph in the high byte of each row).
 class GlyphSource {
  public:
+  virtual ~GlyphSource() = default;
   virtual bool JisGlyph(uint16_t jis, std::array<uint16_t, 16>& rows) const = 0;
-
- protected:
-  ~GlyphSource() = default;
 };
 
 // One cell of the text plane. A double-byte character fills two cells (kLeft, kRight, both
@@ -102,19 +100,19 @@ class Machine : public rt::RealFaultSink {
   bool menu_started() const { return menu_started_; }
 
   // --- text screen ---
-  void SetConsoleRows(int rows);               // 20 or 25; scroll area becomes all rows
+  void SetConsoleRows(int rows);  // 20 or 25; scroll area becomes all rows
   void SetScrollArea(int top, int bottom);
   int console_rows() const { return console_rows_; }
-  void Locate(int col, int row);               // fault 5 outside the console
-  void Color(int c);                           // text colour 0-7
+  void Locate(int col, int row);  // fault 5 outside the console
+  void Color(int c);              // text colour 0-7
   int text_color() const { return color_; }
   int col() const { return col_; }  // 80 just after a text that filled its row
   int row() const { return row_; }
-  void Print(std::string_view sjis);           // at the text position, in the text colour
+  void Print(std::string_view sjis);  // at the text position, in the text colour
   void NewLine();
   TextState SaveText() const;
   void RestoreText(const TextState& t);
-  void Cls();                                  // text plane (whole 25 rows), position home
+  void Cls();  // text plane (whole 25 rows), position home
   void PaintAttr(int row, int col, int count, uint8_t attribute);  // attributes only
   void Beep();
   void ShowCursor(bool on) { cursor_shown_ = on; }
@@ -122,9 +120,9 @@ class Machine : public rt::RealFaultSink {
   bool function_line_shown() const { return function_line_; }
 
   // --- graphics ---
-  void Screen(int mode, int sw, int active, int display);  // recorded
-  void View(int x1, int y1, int x2, int y2);               // dots, inclusive
-  void Window(double x1, double y1, double x2, double y2); // world units over the view port
+  void Screen(int mode, int sw, int active, int display);   // recorded
+  void View(int x1, int y1, int x2, int y2);                // dots, inclusive
+  void Window(double x1, double y1, double x2, double y2);  // world units over the view port
   void Line(double x1, double y1, double x2, double y2, int color, uint16_t style = 0xFFFF);
   void Box(double x1, double y1, double x2, double y2, int color, uint16_t style = 0xFFFF);
   void BoxFill(double x1, double y1, double x2, double y2, int color);

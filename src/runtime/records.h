@@ -15,8 +15,8 @@
 namespace rt {
 
 struct RecordTable {
-  std::string name;                 // the label the cursor can be moved to
-  std::vector<std::string> lines;   // UTF-8 source lines, each holding one or more items
+  std::string name;                // the label the cursor can be moved to
+  std::vector<std::string> lines;  // UTF-8 source lines, each holding one or more items
 };
 
 class Records {

@@ -67,11 +67,11 @@ class Headless : public Backend {
 
 // Runs `program` on a fresh headless machine with the script; for unit tests and tools.
 struct SimResult {
-  std::string output;   // dumps and the closing "end: ..." line, as drillsim writes them
-  int exit_code = 0;    // the program's, or 3 for the limit, 2 for a bad script
-  bool menu = false;    // MENU.EXE was started
+  std::string output;  // dumps and the closing "end: ..." line, as drillsim writes them
+  int exit_code = 0;   // the program's, or 3 for the limit, 2 for a bad script
+  bool menu = false;   // MENU.EXE was started
   SimStop::Kind stop = SimStop::kWaiting;
-  bool ended = false;   // the program ended by itself (exit_code is its own)
+  bool ended = false;  // the program ended by itself (exit_code is its own)
 };
 SimResult Simulate(const std::function<void(Machine&)>& program, const std::string& script,
                    TimeOfDay start = {}, const Font* font = nullptr,
