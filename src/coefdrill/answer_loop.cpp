@@ -3,11 +3,11 @@
 #include "coefdrill/coefdrill.h"
 #include "runtime/real.h"
 
-namespace coef {
+namespace coefdrill {
 
 fw::Outcome CoefDrill::AnswerLoop() {
   m_.Color(7);
-  P.CursorTo(1);
+  problem_.CursorTo(1);
   DrawCursorBox();
   for (;;) {
     const uint8_t key = WaitKey();
@@ -15,22 +15,22 @@ fw::Outcome CoefDrill::AnswerLoop() {
     // still held, alone in its row (the row's lock allowed for).
     if (Row(0xE8, 0xFB, 0xDB)) {
       EraseCursorBox();
-      P.CursorNext();
+      problem_.CursorNext();
       DrawCursorBox();
     }
     if (Row(0xEA, 0xFB, 0x7B)) {
       EraseCursorBox();
-      P.CursorPrev();
+      problem_.CursorPrev();
       DrawCursorBox();
     }
     if (Row(0xE8, 0xFD, 0xDD)) {
       EraseCursorBox();
-      P.CursorUp();
+      problem_.CursorUp();
       DrawCursorBox();
     }
     if (Row(0xEA, 0xFD, 0x7D)) {
       EraseCursorBox();
-      P.CursorDown();
+      problem_.CursorDown();
       DrawCursorBox();
     }
     if (Row(0xEB, 0xFE, 0xFD)) AtomCountTable();  // ROLL UP or ROLL DOWN
@@ -48,9 +48,9 @@ fw::Outcome CoefDrill::AnswerLoop() {
 }
 
 void CoefDrill::DrawCursorBox() {
-  X1 = P.IX;
-  X2 = P.IX + 4;
-  Y1 = 2 * P.IY - 1;
+  X1 = problem_.IX;
+  X2 = problem_.IX + 4;
+  Y1 = 2 * problem_.IY - 1;
   Y2 = Y1 + 4;
   m_.Box(X1, Y1, X2, Y2, 2);
 }
@@ -61,25 +61,25 @@ void CoefDrill::EraseCursorBox() {
 }
 
 void CoefDrill::AcceptDigit(int digit) {
-  const int col = P.CellColumn(P.X), row = P.CellRow(P.X);
+  const int col = problem_.CellColumn(problem_.X), row = problem_.CellRow(problem_.X);
   m_.Locate(col, row);
   m_.Print("    ");
   SaySjis(col + 1, row, CoefficientText(static_cast<int16_t>(digit)), 7);
-  P.Cell(P.X) = static_cast<int16_t>(digit);
+  problem_.Cell(problem_.X) = static_cast<int16_t>(digit);
   EraseCursorBox();
-  P.CursorNext();
+  problem_.CursorNext();
   DrawCursorBox();
-  if (P.MODE == 1) AtomCountTable();
+  if (problem_.MODE == 1) AtomCountTable();
 }
 
 void CoefDrill::ClearField() {
-  P.Cell(P.X) = 0;
-  m_.Locate(P.CellColumn(P.X), P.CellRow(P.X));
+  problem_.Cell(problem_.X) = 0;
+  m_.Locate(problem_.CellColumn(problem_.X), problem_.CellRow(problem_.X));
   m_.Print("    ");
 }
 
 void CoefDrill::AtomCountTable() {
-  switch (P.CountAtoms()) {
+  switch (problem_.CountAtoms()) {
     case EquationProblem::Count::kShown:
       ShowTotals();
       break;
@@ -92,21 +92,21 @@ void CoefDrill::AtomCountTable() {
 }
 
 void CoefDrill::ShowTotals() {
-  for (int i = 1; i <= P.IG; ++i) {
-    const int row = 12 + i;
-    m_.Locate(28, row);
-    m_.Print("      ");
-    m_.Locate(28, row);
-    m_.Print(CountText(P.ATH(i)));
-    m_.Locate(68, row);
-    m_.Print("      ");
-    m_.Locate(68, row);
-    m_.Print(CountText(P.ATS(i)));
+  for (int i = 1; i <= problem_.IG; ++i) {
+    ShowCount(0, i, problem_.ATH(i));
+    ShowCount(40, i, problem_.ATS(i));
   }
 }
 
+void CoefDrill::ShowCount(int shift, int i, int16_t count) {
+  m_.Locate(28 + shift, 12 + i);
+  m_.Print("      ");
+  m_.Locate(28 + shift, 12 + i);
+  m_.Print(CountText(count));
+}
+
 void CoefDrill::GradeAnswers() {
-  switch (P.Judge()) {
+  switch (problem_.Judge()) {
     case EquationProblem::Judgement::kMissing:
       MissingCoefficientNotice();
       return;
@@ -125,8 +125,8 @@ void CoefDrill::GradeAnswers() {
   TOKUTEN = MTEN;
   ScoreDisplay();
   AllCorrectMessage();
-  for (int i = 1; i <= table_.MMAX; ++i) {
-    if (table_.SUMI(i) == 0) {
+  for (int i = 1; i <= tables_.MMAX; ++i) {
+    if (tables_.SUMI(i) == 0) {
       NewProblemPrompt();
       return;
     }
@@ -137,11 +137,11 @@ void CoefDrill::GradeAnswers() {
 void CoefDrill::MissingCoefficientNotice() {
   m_.Locate(25, 3);
   m_.Print(Sj("すべての係数を入力して下さい"));
-  P.MissingNotice();
+  problem_.MissingNotice();
   Band(3, fw::BandSpec{28, 25, 12});
   Pause(20000);
   m_.Locate(25, 3);
   m_.Print(std::string(30, ' '));
 }
 
-}  // namespace coef
+}  // namespace coefdrill

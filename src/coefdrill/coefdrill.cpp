@@ -2,7 +2,7 @@
 
 #include "runtime/real.h"
 
-namespace coef {
+namespace coefdrill {
 
 const fw::DrillValues& CoefValues() {
   static const fw::DrillValues values{
@@ -62,28 +62,28 @@ const fw::DrillValues& CoefValues() {
   return values;
 }
 
-CoefDrill::CoefDrill(pc98::Machine& m) : Drill(m, CoefValues(), BuiltInRecords()) {}
+CoefDrill::CoefDrill(pc98::Machine& m) : Drill(m, CoefValues(), CoefRecords()) {}
 
-void CoefDrill::LoadTables() { table_.LoadTables(records_); }
+void CoefDrill::LoadTables() { ReadCoefTables(records_, tables_); }
 
 void CoefDrill::AfterPickCount() {
-  P.MODE = 0;
-  P.IMISS = 0;
-  P.MON = FullWidthNumber(static_cast<long>(IMON.d()));
+  problem_.MODE = 0;
+  problem_.IMISS = 0;
+  problem_.MON = FullWidthNumber(static_cast<long>(IMON.d()));
 }
 
 void CoefDrill::MakeProblem() {
   ProblemPick();
-  P.CopyEquation(table_, rt::ToInt16(MNO.d()));
-  P.EquationLayout();
-  P.AnalyseFormulas();
+  problem_.CopyEquation(tables_, rt::ToInt16(MNO.d()));
+  problem_.EquationLayout();
+  problem_.AnalyseFormulas();
   Pause(10000);
 }
 
-}  // namespace coef
+}  // namespace coefdrill
 
 namespace drills {
 std::unique_ptr<fw::Drill> MakeDrill_coefdrill(pc98::Machine& m) {
-  return std::make_unique<coef::CoefDrill>(m);
+  return std::make_unique<coefdrill::CoefDrill>(m);
 }
 }  // namespace drills

@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "coefdrill/coef_tables.h"
 #include "coefdrill/equation_problem.h"
-#include "coefdrill/equation_table.h"
 #include "framework/drill.h"
 
-namespace coef {
+namespace coefdrill {
 
 const fw::DrillValues& CoefValues();
 
@@ -24,10 +24,10 @@ class CoefDrill : public fw::Drill {
   void ProblemScreen() override;
   fw::Outcome AnswerLoop() override;
 
-  int PoolSize() const override { return table_.MMAX; }
-  bool Takeable(int n) const override { return table_.SUMI(n) == 0; }
-  void MarkUsed(int n) override { table_.SUMI(n) = 1; }
-  void ClearProblemRecords() override { P.Clear(); }
+  int PoolSize() const override { return tables_.MMAX; }
+  bool Takeable(int n) const override { return tables_.SUMI(n) == 0; }
+  void MarkUsed(int n) override { tables_.SUMI(n) = 1; }
+  void ClearProblemRecords() override { problem_.Clear(); }
   void AfterPickCount() override;
 
   // The answer loop's routines.
@@ -43,14 +43,17 @@ class CoefDrill : public fw::Drill {
 
   // Writes the totals of every element into the atom panel's brackets.
   void ShowTotals();
+  // Writes a total into the brackets of element i's row on one side (the right side stands
+  // `shift` = 40 columns further on), over what they showed, in the text colour.
+  void ShowCount(int shift, int i, int16_t count);
 
-  EquationTable table_;
-  EquationProblem P;                   // the current problem
+  CoefTables tables_;
+  EquationProblem problem_;            // the current problem
   int16_t MTEN = 0;                    // the score
   int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // the cursor box last drawn
 };
 
-}  // namespace coef
+}  // namespace coefdrill
 
 namespace drills {
 std::unique_ptr<fw::Drill> MakeDrill_coefdrill(pc98::Machine& m);

@@ -9,14 +9,14 @@
 #include "platform/headless/headless.h"
 #include "runtime/sjis.h"
 
-namespace coef {
+namespace coefdrill {
 namespace {
 
 // The drill with its problem open to the test.
 class Probe : public CoefDrill {
  public:
   using CoefDrill::CoefDrill;
-  const EquationProblem& problem() const { return P; }
+  const EquationProblem& problem() const { return problem_; }
 };
 
 // What the atom panel shows on one side: the number in each element's brackets ("-" for
@@ -158,4 +158,4 @@ TEST(CoefDrill, ComesBackFromTheHelpPageToTheSameProblemAnyNumberOfTimes) {
 }
 
 }  // namespace
-}  // namespace coef
+}  // namespace coefdrill

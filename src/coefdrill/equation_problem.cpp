@@ -3,58 +3,66 @@
 #include "runtime/real.h"
 #include "runtime/sjis.h"
 
-namespace coef {
+namespace coefdrill {
+
+EquationProblem::Side EquationProblem::Left() {
+  return {HNO, HK, H, HANS, ATH, HJISU, HSTA, HITI, HGMAX, HG, HGK};
+}
+
+EquationProblem::Side EquationProblem::Right() {
+  return {SNO, SK, S, SANS, ATS, SJISU, SSTA, SITI, SGMAX, SG, SGK};
+}
+
+namespace {
+
+// The columns a side takes: each substance its box (4 columns), a blank and its formula;
+// " ＋ " (4) between two substances. Fills the side's widths on the way.
+long SideWidth(const EquationProblem::Side& side) {
+  long width = 5L * side.count + 4L * (side.count - 1);
+  for (int i = 1; i <= side.count; ++i) {
+    side.widths(i) = FormulaWidth(side.formulas(i));
+    width += side.widths(i);
+  }
+  return width;
+}
+
+}  // namespace
 
 void EquationProblem::Clear() {
-  for (int i = 1; i <= 10; ++i) {
-    HANS(i) = 0;
-    SANS(i) = 0;
-    ATH(i) = 0;
-    ATS(i) = 0;
-    ATOM(i).clear();
+  for (const Side& side : {Left(), Right()}) {
+    for (int i = 1; i <= 10; ++i) {
+      side.answers(i) = 0;
+      side.totals(i) = 0;
+    }
+    for (int i = 1; i <= 5; ++i) {
+      side.coefficients(i) = 0;
+      side.formulas(i).clear();
+      side.widths(i) = 0;
+      side.columns(i) = 0;
+    }
   }
-  for (int i = 1; i <= 5; ++i) {
-    HK(i) = 0;
-    SK(i) = 0;
-    H(i).clear();
-    S(i).clear();
-    HJISU(i) = 0;
-    SJISU(i) = 0;
-    HITI(i) = 0;
-    SITI(i) = 0;
-  }
+  for (int i = 1; i <= 10; ++i) ATOM(i).clear();
   MODE = 0;
   IMISS = 0;
 }
 
-void EquationProblem::CopyEquation(const EquationTable& table, int16_t mno) {
+void EquationProblem::CopyEquation(const CoefTables& table, int16_t mno) {
   MNO = mno;
-  HNO = table.HNUM(MNO);
-  SNO = table.SNUM(MNO);
-  for (int i = 1; i <= HNO; ++i) {
-    HK(i) = table.HKS(MNO, i);
-    H(i) = table.HSI(MNO, i);
-  }
-  for (int i = 1; i <= SNO; ++i) {
-    SK(i) = table.SKS(MNO, i);
-    S(i) = table.SSI(MNO, i);
-  }
+  const auto copy = [&](const auto& NUM, const auto& KS, const auto& SI, const Side& side) {
+    side.count = NUM(MNO);
+    for (int i = 1; i <= side.count; ++i) {
+      side.coefficients(i) = KS(MNO, i);
+      side.formulas(i) = SI(MNO, i);
+    }
+  };
+  copy(table.HNUM, table.HKS, table.HSI, Left());
+  copy(table.SNUM, table.SKS, table.SSI, Right());
 }
 
 void EquationProblem::EquationLayout() {
-  long left = 0, right = 0;
-  for (int i = 1; i <= HNO; ++i) {
-    HJISU(i) = FormulaWidth(H(i));
-    left += HJISU(i);
-  }
-  for (int i = 1; i <= SNO; ++i) {
-    SJISU(i) = FormulaWidth(S(i));
-    right += SJISU(i);
-  }
-  // Each substance: its box (4 columns), a blank and its formula; " ＋ " (4) between two
-  // substances; "　→ " and one free column (6) after the left side.
-  HJS = rt::I16(left + 5L * HNO + 4L * (HNO - 1) + 6);
-  SJS = rt::I16(right + 5L * SNO + 4L * (SNO - 1));
+  // After the left side "　→ " and one free column (6).
+  HJS = rt::I16(SideWidth(Left()) + 6);
+  SJS = rt::I16(SideWidth(Right()));
   JS = rt::I16(HJS + SJS);
   if (JS <= 70) {
     PTAN = 1;
@@ -73,29 +81,23 @@ void EquationProblem::EquationLayout() {
 }
 
 void EquationProblem::BoxColumns() {
-  HITI(1) = HSTA;
-  for (int i = 2; i <= HNO; ++i) HITI(i) = rt::I16(HITI(i - 1) + 4 + HJISU(i - 1) + 5);
-  SITI(1) = SSTA;
-  for (int i = 2; i <= SNO; ++i) SITI(i) = rt::I16(SITI(i - 1) + 4 + SJISU(i - 1) + 5);
+  for (const Side& side : {Left(), Right()}) {
+    side.columns(1) = side.start;
+    for (int i = 2; i <= side.count; ++i)
+      side.columns(i) = rt::I16(side.columns(i - 1) + 4 + side.widths(i - 1) + 5);
+  }
 }
 
 void EquationProblem::AnalyseFormulas() {
-  for (int i = 1; i <= HNO; ++i) {
-    parser.DUMY = H(i);
-    parser.Run();
-    HGMAX(i) = parser.GMAX;
-    for (int j = 1; j <= parser.GMAX; ++j) {
-      HG(i, j) = parser.G(j);
-      HGK(i, j) = parser.GK(j);
-    }
-  }
-  for (int i = 1; i <= SNO; ++i) {
-    parser.DUMY = S(i);
-    parser.Run();
-    SGMAX(i) = parser.GMAX;
-    for (int j = 1; j <= parser.GMAX; ++j) {
-      SG(i, j) = parser.G(j);
-      SGK(i, j) = parser.GK(j);
+  for (const Side& side : {Left(), Right()}) {
+    for (int i = 1; i <= side.count; ++i) {
+      parser.DUMY = side.formulas(i);
+      parser.Run();
+      side.symbol_counts(i) = parser.GMAX;
+      for (int j = 1; j <= parser.GMAX; ++j) {
+        side.symbols(i, j) = parser.G(j);
+        side.atoms(i, j) = parser.GK(j);
+      }
     }
   }
   IG = 0;
@@ -152,37 +154,28 @@ void EquationProblem::CursorUp() {
 
 EquationProblem::Count EquationProblem::CountAtoms() {
   MODE = 1;
-  for (int i = 1; i <= 10; ++i) {
-    ATH(i) = 0;
-    ATS(i) = 0;
-  }
+  for (const Side& side : {Left(), Right()})
+    for (int i = 1; i <= 10; ++i) side.totals(i) = 0;
   if (FirstEmptyCell() != 0) return IMISS == 1 ? Count::kQuiet : Count::kMissing;
   IMISS = 1;
   for (int i = 1; i <= IG; ++i) {
-    long left = 0, right = 0;
-    for (int j = 1; j <= HNO; ++j) {
-      for (int k = 1; k <= HGMAX(j); ++k) {
-        if (HG(j, k) == ATOM(i)) left += long{HANS(j)} * HGK(j, k);
+    for (const Side& side : {Left(), Right()}) {
+      long total = 0;
+      for (int j = 1; j <= side.count; ++j) {
+        for (int k = 1; k <= side.symbol_counts(j); ++k) {
+          if (side.symbols(j, k) == ATOM(i)) total += long{side.answers(j)} * side.atoms(j, k);
+        }
       }
+      side.totals(i) = rt::I16(total);
     }
-    for (int j = 1; j <= SNO; ++j) {
-      for (int k = 1; k <= SGMAX(j); ++k) {
-        if (SG(j, k) == ATOM(i)) right += long{SANS(j)} * SGK(j, k);
-      }
-    }
-    ATH(i) = rt::I16(left);
-    ATS(i) = rt::I16(right);
   }
   return Count::kShown;
 }
 
 EquationProblem::Judgement EquationProblem::Judge() const {
   if (FirstEmptyCell() != 0) return Judgement::kMissing;
-  for (int n = 1; n <= HNO; ++n) {
-    if (HANS(n) != HK(n)) return Judgement::kWrong;
-  }
-  for (int n = 1; n <= SNO; ++n) {
-    if (SANS(n) != SK(n)) return Judgement::kWrong;
+  for (int n = 1; n <= CellCount(); ++n) {
+    if (Cell(n) != Coefficient(n)) return Judgement::kWrong;
   }
   return Judgement::kRight;
 }
@@ -196,4 +189,4 @@ std::string CoefficientText(int16_t n) {
   return rt::ToFullWidth(rt::Right(std::to_string(n < 0 ? -long{n} : long{n}), 1));
 }
 
-}  // namespace coef
+}  // namespace coefdrill

@@ -7,17 +7,35 @@
 #include <cstdint>
 #include <string>
 
-#include "coefdrill/equation_table.h"
+#include "coefdrill/coef_tables.h"
 #include "coefdrill/formula_parser.h"
 #include "runtime/table.h"
 
-namespace coef {
+namespace coefdrill {
 
 struct EquationProblem {
+  // One side of the equation, for the routines that do the same on both sides: references
+  // to the left side's fields or to the right side's (the given names in the comments).
+  struct Side {
+    int16_t& count;                           // HNO, SNO
+    rt::Table1<int16_t, 5>& coefficients;     // HK, SK: the stored, right ones
+    rt::Table1<std::string, 5>& formulas;     // H, S
+    rt::Table1<int16_t, 10>& answers;         // HANS, SANS: the student's
+    rt::Table1<int16_t, 10>& totals;          // ATH, ATS: atoms per element of ATOM
+    rt::Table1<int16_t, 5>& widths;           // HJISU, SJISU: of the formulas, in columns
+    int16_t& start;                           // HSTA, SSTA: column where the side begins
+    rt::Table1<int16_t, 5>& columns;          // HITI, SITI: of the boxes
+    rt::Table1<int16_t, 5>& symbol_counts;    // HGMAX, SGMAX: per formula
+    rt::Table2<std::string, 5, 10>& symbols;  // HG, SG: per formula
+    rt::Table2<int16_t, 5, 10>& atoms;        // HGK, SGK: of each symbol
+  };
+  Side Left();
+  Side Right();
+
   // Empties the records of the previous problem and switches the atom count table off.
   void Clear();
   // Copies equation `mno` of the table: HNO, SNO, HK, H, SK, S.
-  void CopyEquation(const EquationTable& table, int16_t mno);
+  void CopyEquation(const CoefTables& table, int16_t mno);
   // Widths, placement on one line (row 8, centred) or two (rows 7 and 10), then BoxColumns.
   void EquationLayout();
   void BoxColumns();
@@ -30,6 +48,8 @@ struct EquationProblem {
   int16_t Cell(int n) const { return n <= HNO ? HANS(n) : SANS(n - HNO); }
   int CellColumn(int n) const { return n <= HNO ? HITI(n) : SITI(n - HNO); }
   int CellRow(int n) const { return n <= HNO ? YH : YS; }
+  // The stored coefficient of cell n.
+  int16_t Coefficient(int n) const { return n <= HNO ? HK(n) : SK(n - HNO); }
   // The first empty cell, 0 when every cell holds a coefficient.
   int FirstEmptyCell() const;
 
@@ -81,4 +101,4 @@ std::string CountText(int16_t n);
 // A coefficient as its box shows it: one full-width digit.
 std::string CoefficientText(int16_t n);
 
-}  // namespace coef
+}  // namespace coefdrill

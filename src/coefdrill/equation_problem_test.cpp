@@ -8,19 +8,19 @@
 
 #include "runtime/sjis.h"
 
-namespace coef {
+namespace coefdrill {
 namespace {
 
 class EquationProblemTest : public ::testing::Test {
  protected:
   EquationProblemTest() {
-    rt::Records records(BuiltInRecords());
-    table_.LoadTables(records);
+    rt::Records records(CoefRecords());
+    ReadCoefTables(records, tables_);
   }
   EquationProblem Make(int n) {
     EquationProblem p;
     p.Clear();
-    p.CopyEquation(table_, static_cast<int16_t>(n));
+    p.CopyEquation(tables_, static_cast<int16_t>(n));
     p.EquationLayout();
     p.AnalyseFormulas();
     return p;
@@ -30,7 +30,7 @@ class EquationProblemTest : public ::testing::Test {
     for (int c = 1; c <= p.CellCount(); ++c)
       p.Cell(c) = static_cast<int16_t>(factor * (c <= p.HNO ? p.HK(c) : p.SK(c - p.HNO)));
   }
-  EquationTable table_;
+  CoefTables tables_;
 };
 
 TEST_F(EquationProblemTest, LaysOutTheWorkedExamples) {
@@ -173,4 +173,4 @@ TEST(CountText, RightAlignsInThreeFullWidthCharacters) {
 }
 
 }  // namespace
-}  // namespace coef
+}  // namespace coefdrill

@@ -5,7 +5,7 @@
 #include "runtime/real.h"
 #include "runtime/sjis.h"
 
-namespace coef {
+namespace coefdrill {
 
 namespace {
 
@@ -100,4 +100,4 @@ int16_t FormulaWidth(const std::string& formula) {
   return rt::I16(rt::SingleByteCount(formula) + 2L * rt::DoubleByteCount(formula));
 }
 
-}  // namespace coef
+}  // namespace coefdrill

@@ -9,7 +9,7 @@
 #include "runtime/sjis.h"
 #include "runtime/table.h"
 
-namespace coef {
+namespace coefdrill {
 
 struct FormulaParser {
   // Reads DUMY into GMAX, G and GK (all work tables emptied first).
@@ -31,4 +31,4 @@ struct FormulaParser {
 // Single-byte characters count one column, double-byte characters two.
 int16_t FormulaWidth(const std::string& formula);
 
-}  // namespace coef
+}  // namespace coefdrill

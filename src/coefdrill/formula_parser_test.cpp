@@ -8,7 +8,7 @@
 
 #include "runtime/sjis.h"
 
-namespace coef {
+namespace coefdrill {
 namespace {
 
 using Counts = std::vector<std::pair<std::string, int>>;
@@ -86,4 +86,4 @@ TEST(FormulaWidth, CountsFullWidthCharactersTwice) {
 }
 
 }  // namespace
-}  // namespace coef
+}  // namespace coefdrill

@@ -2,7 +2,7 @@
 // with a box before every formula, and the white atom panel with a row for every element.
 #include "coefdrill/coefdrill.h"
 
-namespace coef {
+namespace coefdrill {
 
 void CoefDrill::ProblemScreen() {
   FreshScreen(80, 40);
@@ -19,20 +19,20 @@ void CoefDrill::ProblemScreen() {
   }
 
   Say(5, 5, "第 ", 5);
-  m_.Print(P.MON);
+  m_.Print(problem_.MON);
   m_.Print(Sj(" 問  "));
   m_.Color(7);
-  m_.Print(table_.TITL(P.MNO));
+  m_.Print(tables_.TITL(problem_.MNO));
 
   // Both sides: the box, the coefficient if one is entered, the formula, and the signs.
-  for (int n = 1; n <= P.CellCount(); ++n) {
-    const bool left = n <= P.HNO;
-    const int col = P.CellColumn(n), row = P.CellRow(n);
+  for (int n = 1; n <= problem_.CellCount(); ++n) {
+    const bool left = n <= problem_.HNO;
+    const int col = problem_.CellColumn(n), row = problem_.CellRow(n);
     m_.Box(col, 2 * row - 1, col + 4, 2 * row + 3, 7);
-    if (P.Cell(n) != 0) SaySjis(col + 1, row, CoefficientText(P.Cell(n)), 7);
-    SaySjis(col + 4, row, " " + (left ? P.H(n) : P.S(n - P.HNO)), 6);
-    if (n != P.HNO && n != P.CellCount()) m_.Print(Sj(" ＋ "));
-    if (n == P.HNO) m_.Print(Sj("　→ "));
+    if (problem_.Cell(n) != 0) SaySjis(col + 1, row, CoefficientText(problem_.Cell(n)), 7);
+    SaySjis(col + 4, row, " " + (left ? problem_.H(n) : problem_.S(n - problem_.HNO)), 6);
+    if (n != problem_.HNO && n != problem_.CellCount()) m_.Print(Sj(" ＋ "));
+    if (n == problem_.HNO) m_.Print(Sj("　→ "));
   }
 
   Say(2, 14, "左", 4);
@@ -42,18 +42,15 @@ void CoefDrill::ProblemScreen() {
 
   // One side's row of an element: its symbol, the label, the brackets and a count once known;
   // the right side stands 40 columns further on.
-  const auto side_row = [&](int shift, int row, int i, int count) {
-    SaySjis(11 + shift, row, P.ATOM(i), 6);
-    Say(15 + shift, row, " の数", 6);
-    Say(26 + shift, row, "［      ］", 7);
-    if (count != 0) {
-      Say(28 + shift, row, "      ", 7);
-      SaySjis(28 + shift, row, CountText(count), 7);
-    }
+  const auto side_row = [&](int shift, int i, int16_t count) {
+    SaySjis(11 + shift, 12 + i, problem_.ATOM(i), 6);
+    Say(15 + shift, 12 + i, " の数", 6);
+    Say(26 + shift, 12 + i, "［      ］", 7);
+    if (count != 0) ShowCount(shift, i, count);
   };
-  for (int i = 1; i <= P.IG; ++i) {
-    side_row(0, 12 + i, i, P.ATH(i));
-    side_row(40, 12 + i, i, P.ATS(i));
+  for (int i = 1; i <= problem_.IG; ++i) {
+    side_row(0, i, problem_.ATH(i));
+    side_row(40, i, problem_.ATS(i));
   }
 }
 
@@ -109,4 +106,4 @@ void CoefDrill::HelpExitWait() {
   } while (KeyMatrixRow(0xE9) != 0x7F);
 }
 
-}  // namespace coef
+}  // namespace coefdrill

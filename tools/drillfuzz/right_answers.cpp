@@ -174,7 +174,7 @@ std::vector<pc98::KeyStroke> CoefAnswerKeys(const Machine& m) {
   if (!arrow) return {};
   std::vector<Atoms> left, right;
   for (size_t i = 0; i < formulas.size(); ++i) {
-    coef::FormulaParser p;
+    coefdrill::FormulaParser p;
     p.DUMY = formulas[i];
     p.Run();
     Atoms atoms;

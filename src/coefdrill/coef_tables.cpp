@@ -1,11 +1,11 @@
-#include "coefdrill/equation_table.h"
+#include "coefdrill/coef_tables.h"
 
 #include "runtime/real.h"
 #include "runtime/sjis.h"
 
-namespace coef {
+namespace coefdrill {
 
-std::vector<rt::RecordTable> BuiltInRecords() {
+std::vector<rt::RecordTable> CoefRecords() {
   return {
       {"title",
        {
@@ -154,26 +154,26 @@ std::vector<rt::RecordTable> BuiltInRecords() {
   };
 }
 
-void EquationTable::LoadTables(rt::Records& records) {
+void ReadCoefTables(rt::Records& records, CoefTables& t) {
+  // One side's pairs of coefficient and formula, up to the 0 that closes the side.
+  const auto read_side = [&](auto& NUM, auto& KS, auto& SI) {
+    for (int16_t KEISU = records.ReadInt(); KEISU != 0; KEISU = records.ReadInt()) {
+      NUM(t.MMAX) = rt::I16(NUM(t.MMAX) + 1);
+      KS(t.MMAX, NUM(t.MMAX)) = KEISU;
+      SI(t.MMAX, NUM(t.MMAX)) = records.ReadText();
+    }
+  };
   records.Restore("equations");
-  MMAX = 0;
+  t.MMAX = 0;
   const std::string end = rt::Sjis("終了");
   for (;;) {
     std::string text = records.ReadText();
     if (text == end) return;
-    MMAX = rt::I16(MMAX + 1);
-    TITL(MMAX) = text;
-    for (int16_t KEISU = records.ReadInt(); KEISU != 0; KEISU = records.ReadInt()) {
-      HNUM(MMAX) = rt::I16(HNUM(MMAX) + 1);
-      HKS(MMAX, HNUM(MMAX)) = KEISU;
-      HSI(MMAX, HNUM(MMAX)) = records.ReadText();
-    }
-    for (int16_t KEISU = records.ReadInt(); KEISU != 0; KEISU = records.ReadInt()) {
-      SNUM(MMAX) = rt::I16(SNUM(MMAX) + 1);
-      SKS(MMAX, SNUM(MMAX)) = KEISU;
-      SSI(MMAX, SNUM(MMAX)) = records.ReadText();
-    }
+    t.MMAX = rt::I16(t.MMAX + 1);
+    t.TITL(t.MMAX) = text;
+    read_side(t.HNUM, t.HKS, t.HSI);
+    read_side(t.SNUM, t.SKS, t.SSI);
   }
 }
 
-}  // namespace coef
+}  // namespace coefdrill

@@ -1,4 +1,4 @@
-#include "coefdrill/equation_table.h"
+#include "coefdrill/coef_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,18 @@
 #include "coefdrill/equation_problem.h"
 #include "runtime/sjis.h"
 
-namespace coef {
+namespace coefdrill {
 namespace {
 
-EquationTable Loaded() {
-  rt::Records records(BuiltInRecords());
-  EquationTable t;
-  t.LoadTables(records);
+CoefTables Loaded() {
+  rt::Records records(CoefRecords());
+  CoefTables t;
+  ReadCoefTables(records, t);
   return t;
 }
 
-TEST(EquationTable, LoadsSixtyFiveEquationsToTheEndItem) {
-  const EquationTable t = Loaded();
+TEST(CoefTables, LoadsSixtyFiveEquationsToTheEndItem) {
+  const CoefTables t = Loaded();
   EXPECT_EQ(t.MMAX, 65);
   EXPECT_EQ(t.HNUM(43), 4);
   EXPECT_EQ(t.SNUM(13), 1);
@@ -32,8 +32,8 @@ TEST(EquationTable, LoadsSixtyFiveEquationsToTheEndItem) {
   EXPECT_EQ(t.HNUM(66), 0);
 }
 
-TEST(EquationTable, SidesHoldTheirNumbersOfSubstances) {
-  const EquationTable t = Loaded();
+TEST(CoefTables, SidesHoldTheirNumbersOfSubstances) {
+  const CoefTables t = Loaded();
   const std::set<int> one_left = {7, 20, 22, 23, 62};
   const std::set<int> three_left = {4, 41};
   const std::set<int> one_right = {13, 18, 19, 28, 32, 33, 34, 36, 39, 40, 41, 53, 59, 60, 61};
@@ -48,8 +48,8 @@ TEST(EquationTable, SidesHoldTheirNumbersOfSubstances) {
 
 // What the drill relies on: every equation balances with its stored coefficients, which have
 // no common divisor, and the right side brings no element of its own.
-TEST(EquationTable, EveryEquationBalancesWithItsLowestCoefficients) {
-  const EquationTable t = Loaded();
+TEST(CoefTables, EveryEquationBalancesWithItsLowestCoefficients) {
+  const CoefTables t = Loaded();
   for (int n = 1; n <= t.MMAX; ++n) {
     EquationProblem p;
     p.CopyEquation(t, static_cast<int16_t>(n));
@@ -70,8 +70,8 @@ TEST(EquationTable, EveryEquationBalancesWithItsLowestCoefficients) {
   }
 }
 
-TEST(EquationTable, TitleRecordsComeFirst) {
-  rt::Records r(BuiltInRecords());
+TEST(CoefTables, TitleRecordsComeFirst) {
+  rt::Records r(CoefRecords());
   EXPECT_EQ(r.ReadInt(), 0x323D);
   for (int i = 2; i <= 14; ++i) r.ReadInt();
   EXPECT_EQ(r.ReadInt(), 0x3F74);
@@ -80,4 +80,4 @@ TEST(EquationTable, TitleRecordsComeFirst) {
 }
 
 }  // namespace
-}  // namespace coef
+}  // namespace coefdrill
