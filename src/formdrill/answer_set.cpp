@@ -19,31 +19,28 @@ void AnswerSet::Renew() {
 }
 
 void AnswerSet::CommitEntry() {
-  FieldNumber();
   SIKI += TAS;
-  KAITO(TNO) = SIKI;
+  KAITO(TNO()) = SIKI;
   TAS.clear();
   CHG.clear();
 }
 
 void AnswerSet::ClearField() {
-  FieldNumber();
   SIKI.clear();
   TAS.clear();
   CHG.clear();
-  KAITO(TNO).clear();
-  CLR(TNO) = kOpen;
-  SEIGO(TNO) = 0;
+  KAITO(TNO()).clear();
+  CLR(TNO()) = kOpen;
+  SEIGO(TNO()) = 0;
 }
 
 bool AnswerSet::DeleteChar() {
-  FieldNumber();
-  SIKI = KAITO(TNO) + TAS;
+  SIKI = KAITO(TNO()) + TAS;
   if (SIKI.empty()) return false;
   SIKI = rt::Left(SIKI, rt::CharCount(SIKI) - 1);
-  CLR(TNO) = kOpen;
-  SEIGO(TNO) = 0;
-  KAITO(TNO) = SIKI;
+  CLR(TNO()) = kOpen;
+  SEIGO(TNO()) = 0;
+  KAITO(TNO()) = SIKI;
   TAS.clear();
   CHG.clear();
   return true;
@@ -51,8 +48,7 @@ bool AnswerSet::DeleteChar() {
 
 bool AnswerSet::ToggleCase() {
   if (CHG.empty()) return false;
-  FieldNumber();
-  SIKI = KAITO(TNO);
+  SIKI = KAITO(TNO());
   char c = CHG[0];
   if (c >= 'A' && c <= 'Z') {
     c = static_cast<char>(c + 32);
@@ -66,18 +62,16 @@ bool AnswerSet::ToggleCase() {
 
 void AnswerSet::FieldFullCheck() {
   FLOW = 0;
-  FieldNumber();
-  SIKI = KAITO(TNO);
+  SIKI = KAITO(TNO());
   if (FormulaWidth(SIKI + TAS) >= kFieldColumns) FLOW = 1;
 }
 
 void AnswerSet::Accept(const std::string& ch) {
-  FieldNumber();
   SIKI += TAS;
-  KAITO(TNO) = SIKI;
+  KAITO(TNO()) = SIKI;
   TAS = ch;
-  CLR(TNO) = kOpen;
-  SEIGO(TNO) = 0;
+  CLR(TNO()) = kOpen;
+  SEIGO(TNO()) = 0;
 }
 
 void AnswerSet::AcceptOpenParen() { Accept(kParenOpen); }
@@ -85,19 +79,15 @@ void AnswerSet::AcceptCloseParen() { Accept(kParenClose); }
 void AnswerSet::AcceptDigit(char digit) { Accept(std::string(1, digit)); }
 
 void AnswerSet::AcceptLetter(char letter) {
-  FieldNumber();
-  CLR(TNO) = kOpen;
-  SEIGO(TNO) = 0;
-  SIKI = KAITO(TNO) + TAS;
-  KAITO(TNO) = SIKI;
+  CLR(TNO()) = kOpen;
+  SEIGO(TNO()) = 0;
+  SIKI = KAITO(TNO()) + TAS;
+  KAITO(TNO()) = SIKI;
   CHG = std::string(1, letter);
   TAS = rt::ToFullWidth(CHG);
 }
 
-void AnswerSet::Arrived() {
-  FieldNumber();
-  SIKI = KAITO(TNO);
-}
+void AnswerSet::Arrived() { SIKI = KAITO(TNO()); }
 
 void AnswerSet::CursorNext() {
   IX = IX == 2 ? 1 : IX + 1;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "formdrill/ion_tables.h"
+#include "formdrill/form_tables.h"
 #include "runtime/table.h"
 
 namespace formdrill {
@@ -14,21 +14,36 @@ namespace formdrill {
 inline constexpr int kFieldColumns = 18;                 // width of an answer field
 inline constexpr int kOpen = 6, kRight = 4, kWrong = 2;  // entry colours
 
+// Where question n stands on the problem screen: questions 1-5 in the left half, 6-10 in the
+// right one, a row every three text rows from row 5. Its label is at QuestionCol(n), the
+// name two columns on, the answer field at FieldCol(n).
+inline int QuestionCol(int n) { return n <= 5 ? 0 : 40; }
+inline int FieldCol(int n) { return QuestionCol(n) + 22; }
+inline int FieldRow(int n) { return (n - 1) % 5 * 3 + 5; }
+// The frame around field n (the cursor box), in text cells of the window (0,0)-(80,20): from
+// the line above the field's row to the line below it.
+struct FieldBox {
+  int x1, y1, x2, y2;
+};
+inline FieldBox FieldFrame(int n) {
+  const int x1 = FieldCol(n), y1 = FieldRow(n) - 1;
+  return {x1, y1, x1 + kFieldColumns, y1 + 3};
+}
+
 struct AnswerSet {
   rt::Table1<std::string, kQuestions> KAINAM, KAI, KAITO;
   rt::Table1<int, kQuestions> CLR, SEIGO;
 
   // FieldEditState
-  int IX = 1, IY = 1, TNO = 1;
+  int IX = 1, IY = 1;
   std::string SIKI, TAS, CHG;
   int FLOW = 0;
 
+  // The question of the current field: IX is its column of questions, IY its place in it.
+  int TNO() const { return (IX - 1) * 5 + IY; }
+
   // A new set: entries empty and open, the cursor on question 1, the buffers empty.
   void Renew();
-  void FieldNumber() { TNO = (IX - 1) * 5 + IY; }
-  // Text place of the current field.
-  int FieldCol() const { return (IX - 1) * 40 + 22; }
-  int FieldRow() const { return (IY - 1) * 3 + 5; }
 
   void CommitEntry();
   void ClearField();

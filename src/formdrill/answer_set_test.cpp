@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "formdrill/formula.h"
 #include "runtime/sjis.h"
 
@@ -12,7 +14,7 @@ class AnswerSetTest : public ::testing::Test {
  protected:
   void SetUp() override { s.Renew(); }
   // The entry of the current field as the student sees it, committed part and pending letter.
-  std::string Shown() { return rt::Utf8(s.KAITO(s.TNO) + s.TAS); }
+  std::string Shown() { return rt::Utf8(s.KAITO(s.TNO()) + s.TAS); }
   AnswerSet s;
 };
 
@@ -50,7 +52,6 @@ TEST_F(AnswerSetTest, SpaceDoesNothingWithoutAPendingLetter) {
 
 TEST_F(AnswerSetTest, DeleteRemovesOneCharacterOfAnyWidthAndReopensTheField) {
   s.KAITO(1) = rt::Sjis("Ａｌ") + "2" + kParenOpen;
-  s.FieldNumber();
   s.SIKI = s.KAITO(1);
   s.CLR(1) = kWrong;
   ASSERT_TRUE(s.DeleteChar());
@@ -95,20 +96,40 @@ TEST_F(AnswerSetTest, CursorWalksAllTenFieldsInBothDirections) {
   std::vector<int> down, up;
   for (int i = 0; i < 10; ++i) {
     s.CursorDown();
-    down.push_back(s.TNO);
+    down.push_back(s.TNO());
   }
   for (int i = 0; i < 10; ++i) {
     s.CursorUp();
-    up.push_back(s.TNO);
+    up.push_back(s.TNO());
   }
   EXPECT_EQ(down, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 1}));
   EXPECT_EQ(up, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
   s.CursorNext();
-  EXPECT_EQ(s.TNO, 6);
+  EXPECT_EQ(s.TNO(), 6);
   s.CursorNext();
-  EXPECT_EQ(s.TNO, 1);
+  EXPECT_EQ(s.TNO(), 1);
   s.CursorPrev();
-  EXPECT_EQ(s.TNO, 6);
+  EXPECT_EQ(s.TNO(), 6);
+}
+
+TEST(FieldPlaces, FiveQuestionsPerHalfThreeRowsApartWithTheBoxAroundTheField) {
+  const struct {
+    int n, label_col, col, row;
+    FieldBox box;
+  } cases[] = {
+      {1, 0, 22, 5, {22, 4, 40, 7}},      {2, 0, 22, 8, {22, 7, 40, 10}},
+      {5, 0, 22, 17, {22, 16, 40, 19}},   {6, 40, 62, 5, {62, 4, 80, 7}},
+      {10, 40, 62, 17, {62, 16, 80, 19}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuestionCol(c.n), c.label_col) << c.n;
+    EXPECT_EQ(FieldCol(c.n), c.col) << c.n;
+    EXPECT_EQ(FieldRow(c.n), c.row) << c.n;
+    const FieldBox b = FieldFrame(c.n);
+    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2}),
+              std::vector<int>({c.box.x1, c.box.y1, c.box.x2, c.box.y2}))
+        << c.n;
+  }
 }
 
 TEST_F(AnswerSetTest, JudgesByteForByte) {

@@ -91,17 +91,19 @@ void FormDrill::SayAll(std::initializer_list<FixedText> texts) {
 // ------------------------------------------------------------ tables and sets
 
 void FormDrill::LoadTables() {
-  ions_.Load(records_);
+  ReadFormTables(records_, tables_);
   TOKUTEN = 0;
   ISAI = 0;
   IKEY = 0;
 }
 
-void FormDrill::AfterTitle() { ions_.LoadExclusions(records_); }
+void FormDrill::AfterTitle() { ReadExclusions(records_, tables_); }
 
-bool FormDrill::Takeable(int n) const { return ions_.SUMI(ions_.PBANTI(n), ions_.MBANTI(n)) == 0; }
+bool FormDrill::Takeable(int n) const {
+  return tables_.SUMI(tables_.PBANTI(n), tables_.MBANTI(n)) == 0;
+}
 
-void FormDrill::MarkUsed(int n) { ions_.SUMI(ions_.PBANTI(n), ions_.MBANTI(n)) = 1; }
+void FormDrill::MarkUsed(int n) { tables_.SUMI(tables_.PBANTI(n), tables_.MBANTI(n)) = 1; }
 
 void FormDrill::ClearProblemRecords() {
   set_.Renew();
@@ -111,10 +113,10 @@ void FormDrill::ClearProblemRecords() {
 
 void FormDrill::BuildPicked() {
   const int n = static_cast<int>(MNO.f());
-  P = ions_.PBANTI(n);
-  M = ions_.MBANTI(n);
-  set_.KAINAM(MONDAI) = CompoundName(ions_, P, M);
-  set_.KAI(MONDAI) = CrossRule(ions_, P, M);
+  P = tables_.PBANTI(n);
+  M = tables_.MBANTI(n);
+  set_.KAINAM(MONDAI) = CompoundName(tables_, P, M);
+  set_.KAI(MONDAI) = CrossRule(tables_, P, M);
 }
 
 void FormDrill::MakeProblem() {
@@ -140,15 +142,13 @@ void FormDrill::ProblemScreen() {
       {62, 3, "　  化　学　式", kCyan},
   });
   for (int n = 1; n <= kQuestions; ++n) {
-    const int c = n <= 5 ? 1 : 2, row = (n - 5 * (c - 1) - 1) * 3 + 5;
-    SaySjis((c - 1) * 40, row, ions_.TOI(n), kWhite);
-    SaySjis((c - 1) * 40 + 2, row, set_.KAINAM(n), kYellow);
+    SaySjis(QuestionCol(n), FieldRow(n), tables_.TOI(n), kWhite);
+    SaySjis(QuestionCol(n) + 2, FieldRow(n), set_.KAINAM(n), kYellow);
   }
   KeyGuideTexts();
   for (int n = 1; n <= kQuestions; ++n) {
     if (set_.KAITO(n).empty()) continue;
-    const int c = n <= 5 ? 1 : 2, row = (n - 5 * (c - 1) - 1) * 3 + 5;
-    m_.Locate((c - 1) * 40 + 22, row);
+    LocateField(n);
     m_.Color(set_.CLR(n));
     PrintInField(set_.KAITO(n));
   }
@@ -176,21 +176,22 @@ int FormDrill::PrintInField(const std::string& text, int used) {
   return width - used;
 }
 
+void FormDrill::LocateField(int n) { m_.Locate(FieldCol(n), FieldRow(n)); }
+
 void FormDrill::BlankField() {
-  m_.Locate(set_.FieldCol(), set_.FieldRow());
+  LocateField(set_.TNO());
   m_.Print(std::string(kFieldColumns, ' '));
 }
 
 void FormDrill::RedrawField() {
-  set_.FieldNumber();
-  m_.Color(set_.CLR(set_.TNO));
+  m_.Color(set_.CLR(set_.TNO()));
   BlankField();
-  m_.Locate(set_.FieldCol(), set_.FieldRow());
-  PrintInField(set_.KAITO(set_.TNO));
+  LocateField(set_.TNO());
+  PrintInField(set_.KAITO(set_.TNO()));
 }
 
 void FormDrill::ShowPending() {
-  m_.Locate(set_.FieldCol(), set_.FieldRow());
+  LocateField(set_.TNO());
   m_.Color(kYellow);
   const int used = PrintInField(set_.SIKI);
   m_.Color(kWhite);
@@ -198,13 +199,13 @@ void FormDrill::ShowPending() {
 }
 
 void FormDrill::DrawCursorBox() {
-  const int x1 = (set_.IX - 1) * 40 + 22, y1 = (set_.IY - 1) * 3 + 4;
-  m_.Box(x1, y1, x1 + kFieldColumns, y1 + 3, kRed);
+  const FieldBox b = FieldFrame(set_.TNO());
+  m_.Box(b.x1, b.y1, b.x2, b.y2, kRed);
 }
 
 void FormDrill::EraseCursorBox() {
-  const int x1 = (set_.IX - 1) * 40 + 22, y1 = (set_.IY - 1) * 3 + 4;
-  m_.Box(x1, y1, x1 + kFieldColumns, y1 + 3, kWhite);
+  const FieldBox b = FieldFrame(set_.TNO());
+  m_.Box(b.x1, b.y1, b.x2, b.y2, kWhite);
 }
 
 void FormDrill::Move(void (AnswerSet::*step)()) {
@@ -237,8 +238,7 @@ fw::Outcome FormDrill::AnswerLoop() {
     if (Row(0xEA, 0xFD, 0x7D)) Move(&AnswerSet::CursorDown);
 
     // A field graded right takes no editing key.
-    set_.FieldNumber();
-    if (set_.SEIGO(set_.TNO) == 1) continue;
+    if (set_.SEIGO(set_.TNO()) == 1) continue;
 
     if (Row(0xE8, 0xF7, 0xD7)) {  // DEL
       set_.ClearField();
@@ -249,7 +249,7 @@ fw::Outcome FormDrill::AnswerLoop() {
       if (set_.DeleteChar()) {
         m_.Color(kOpen);
         BlankField();
-        m_.Locate(set_.FieldCol(), set_.FieldRow());
+        LocateField(set_.TNO());
         m_.Color(kYellow);
         PrintInField(set_.SIKI);
       }
@@ -298,8 +298,7 @@ bool FormDrill::GradeAnswers() {
   for (int n = 1; n <= kQuestions; ++n) {
     if (set_.KAITO(n).empty() || set_.SEIGO(n) == 1) continue;
     const bool right = set_.Judge(n);
-    const int c = n <= 5 ? 1 : 2, row = (n - 5 * (c - 1) - 1) * 3 + 5;
-    m_.Locate((c - 1) * 40 + 22, row);
+    LocateField(n);
     m_.Color(set_.CLR(n));
     int used = 0;
     for (const std::string& ch : rt::Chars(set_.KAITO(n))) {
@@ -320,7 +319,7 @@ bool FormDrill::GradeAnswers() {
       return false;
     }
   }
-  NOKORI = ions_.Askable();
+  NOKORI = Askable(tables_);
   m_.Color(kWhite);
   AllCorrectMessage();
   if (NOKORI < 10) {
@@ -373,21 +372,20 @@ void FormDrill::DrawIonTable() {
       {76, 2, "価数", kYellow},
   });
 
-  for (int i = 1; i <= ions_.PIMAX; ++i) {
-    SaySjis(1, i + 2, ions_.PIHYO(i), kWhite);
-    SaySjis(21, i + 2, ions_.PI(i), kWhite);
-    SaySjis(36, i + 2, Sj("＋") + FullWidthNumber(ions_.PK(i)), kWhite);
+  for (int i = 1; i <= tables_.PIMAX; ++i) {
+    SaySjis(1, i + 2, tables_.PIHYO(i), kWhite);
+    SaySjis(21, i + 2, tables_.PI(i), kWhite);
+    SaySjis(36, i + 2, Sj("＋") + FullWidthNumber(tables_.PK(i)), kWhite);
   }
-  for (int j = 1; j <= ions_.MIMAX; ++j) {
-    SaySjis(41, j + 2, ions_.MIHYO(j), kWhite);
-    SaySjis(61, j + 2, ions_.MI(j), kWhite);
-    SaySjis(76, j + 2, Sj("－") + FullWidthNumber(ions_.MK(j)), kWhite);
+  for (int j = 1; j <= tables_.MIMAX; ++j) {
+    SaySjis(41, j + 2, tables_.MIHYO(j), kWhite);
+    SaySjis(61, j + 2, tables_.MI(j), kWhite);
+    SaySjis(76, j + 2, Sj("－") + FullWidthNumber(tables_.MK(j)), kWhite);
   }
 
-  set_.FieldNumber();
   Say(0, 0, "［問題は", kWhite);
   m_.Color(kCyan);
-  m_.Print(set_.KAINAM(set_.TNO));
+  m_.Print(set_.KAINAM(set_.TNO()));
   m_.Color(kWhite);
   m_.Print(Sj("です］"));
 

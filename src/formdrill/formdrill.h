@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formdrill/answer_set.h"
-#include "formdrill/ion_tables.h"
+#include "formdrill/form_tables.h"
 #include "framework/drill.h"
 
 namespace formdrill {
@@ -27,7 +27,7 @@ class FormDrill : public fw::Drill {
   void ProblemScreen() override;
   fw::Outcome AnswerLoop() override;
 
-  int PoolSize() const override { return ions_.MAX; }
+  int PoolSize() const override { return tables_.MAX; }
   bool Takeable(int n) const override;
   void MarkUsed(int n) override;
   void ClearProblemRecords() override;
@@ -35,6 +35,7 @@ class FormDrill : public fw::Drill {
 
  private:
   void SayAll(std::initializer_list<FixedText> texts);
+  void LocateField(int n);  // the text position of question n's field
   // The editor's screen routines over the current field.
   void RedrawField();
   void ShowPending();  // SIKI in yellow, then the pending TAS in white
@@ -53,7 +54,7 @@ class FormDrill : public fw::Drill {
   void DrawIonTable();
   void FormulaRulesScreen();
 
-  IonTables ions_;
+  FormTables tables_;
   AnswerSet set_;
   int ISAI = 0;   // grading used in this run
   int ISAIX = 0;  // grading used in this set

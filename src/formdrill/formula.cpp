@@ -11,7 +11,7 @@ constexpr int kAcetate = 7;
 
 }  // namespace
 
-std::string CompoundName(const IonTables& t, int p, int m) {
+std::string CompoundName(const FormTables& t, int p, int m) {
   if (p == kHydrogen) {
     switch (m) {
       case 6:
@@ -31,7 +31,7 @@ std::string CompoundName(const IonTables& t, int p, int m) {
   return t.MION(m) + t.PION(p);
 }
 
-std::string CrossRule(const IonTables& t, int p, int m) {
+std::string CrossRule(const FormTables& t, int p, int m) {
   const int pn = t.PK(p), mn = t.MK(m);
   std::string cation, anion;
   if (pn == mn) {

@@ -5,20 +5,21 @@
 #include <string>
 #include <string_view>
 
-#include "formdrill/ion_tables.h"
+#include "formdrill/form_tables.h"
+#include "runtime/sjis.h"
 
 namespace formdrill {
 
-// The one-column parentheses, Shift-JIS 85 47h and 85 48h.
-inline const std::string kParenOpen = "\x85\x47";
-inline const std::string kParenClose = "\x85\x48";
+// The one-column parentheses, the half glyphs 85 47h and 85 48h.
+inline const std::string kParenOpen = rt::HalfGlyph('(');
+inline const std::string kParenClose = rt::HalfGlyph(')');
 
 // The name the student sees for cation p with anion m: the anion part first, except that
 // the acids of hydrogen are named as acids ("硝酸", not 硝酸水素).
-std::string CompoundName(const IonTables& t, int p, int m);
+std::string CompoundName(const FormTables& t, int p, int m);
 // The formula built from the charges by crossing them over: the count of each ion is the
 // other's charge, polyatomic ions in parentheses when counted, no count of 1; acetate first.
-std::string CrossRule(const IonTables& t, int p, int m);
+std::string CrossRule(const FormTables& t, int p, int m);
 // Columns on screen: 2 per two-byte character, 1 per single byte, 1 per HalfParen.
 int FormulaWidth(std::string_view sjis);
 

@@ -27,9 +27,9 @@ std::string Shown(const std::string& ascii) {
 
 class FormulaTest : public ::testing::Test {
  protected:
-  void SetUp() override { t.Load(records); }
+  void SetUp() override { ReadFormTables(records, t); }
   rt::Records records{FormRecords()};
-  IonTables t;
+  FormTables t;
 };
 
 TEST_F(FormulaTest, WorkedExamples) {

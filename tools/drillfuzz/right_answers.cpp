@@ -4,8 +4,8 @@
 #include <string>
 
 #include "coefdrill/formula_parser.h"
+#include "formdrill/form_tables.h"
 #include "formdrill/formula.h"
-#include "formdrill/ion_tables.h"
 #include "framework/numeric_drill.h"
 #include "moledrill/mole_problem.h"
 #include "qtydrill/qty_problem.h"
@@ -193,8 +193,8 @@ std::vector<pc98::KeyStroke> FormAnswerKeys(const Machine& m) {
   // Every compound the drill can name, with its formula.
   static const std::map<std::string, std::string> kFormulas = [] {
     rt::Records records(formdrill::FormRecords());
-    formdrill::IonTables t;
-    t.Load(records);
+    formdrill::FormTables t;
+    formdrill::ReadFormTables(records, t);
     std::map<std::string, std::string> f;
     for (int p = 1; p <= t.PIMAX; ++p)
       for (int a = 1; a <= t.MIMAX; ++a)

@@ -1,4 +1,4 @@
-#include "formdrill/ion_tables.h"
+#include "formdrill/form_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 namespace formdrill {
 namespace {
 
-class IonTablesTest : public ::testing::Test {
+class FormTablesTest : public ::testing::Test {
  protected:
-  void SetUp() override { t.Load(records); }
+  void SetUp() override { ReadFormTables(records, t); }
   rt::Records records{FormRecords()};
-  IonTables t;
+  FormTables t;
 };
 
-TEST_F(IonTablesTest, LoadsBothTablesWithTheirPolyatomicFlags) {
+TEST_F(FormTablesTest, LoadsBothTablesWithTheirPolyatomicFlags) {
   EXPECT_EQ(t.PIMAX, 15);
   EXPECT_EQ(t.MIMAX, 15);
   for (int i = 1; i <= 15; ++i) EXPECT_EQ(t.PTAGEN(i), i == 6 ? 1 : 0) << "cation " << i;
@@ -31,7 +31,7 @@ TEST_F(IonTablesTest, LoadsBothTablesWithTheirPolyatomicFlags) {
   EXPECT_EQ(rt::Utf8(t.TOI(10)), "⑩");
 }
 
-TEST_F(IonTablesTest, PoolIsCationMajor) {
+TEST_F(FormTablesTest, PoolIsCationMajor) {
   EXPECT_EQ(t.MAX, 225);
   const struct {
     int n, cation, anion;
@@ -42,10 +42,10 @@ TEST_F(IonTablesTest, PoolIsCationMajor) {
   }
 }
 
-TEST_F(IonTablesTest, ExclusionsLeave171AskablePairsWithTheCountsPerCation) {
-  EXPECT_EQ(t.Askable(), 225);
-  t.LoadExclusions(records);
-  EXPECT_EQ(t.Askable(), 171);
+TEST_F(FormTablesTest, ExclusionsLeave171AskablePairsWithTheCountsPerCation) {
+  EXPECT_EQ(Askable(t), 225);
+  ReadExclusions(records, t);
+  EXPECT_EQ(Askable(t), 171);
   const int per_cation[] = {10, 11, 15, 15, 12, 12, 10, 14, 13, 11, 6, 10, 11, 9, 12};
   for (int i = 1; i <= 15; ++i) {
     int askable = 0;

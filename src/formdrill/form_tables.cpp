@@ -1,4 +1,4 @@
-#include "formdrill/ion_tables.h"
+#include "formdrill/form_tables.h"
 
 #include "runtime/sjis.h"
 
@@ -81,46 +81,46 @@ int Polyatomic(const std::string& formula_sjis) {
   return capitals > 1 ? 1 : 0;
 }
 
-void IonTables::Load(rt::Records& records) {
+void ReadFormTables(rt::Records& records, FormTables& t) {
   const std::string ion = rt::Sjis("イオン");
   records.Restore("CationTable");
-  PIMAX = 0;
+  t.PIMAX = 0;
   for (int i = 1;; ++i) {
     const int charge = records.ReadInt();
     if (charge <= 0) break;
-    PK(i) = charge;
-    PION(i) = records.ReadText();
-    PIHYO(i) = PION(i) + ion;
-    PI(i) = records.ReadText();
-    PTAGEN(i) = Polyatomic(PI(i));
-    PIMAX = i;
+    t.PK(i) = charge;
+    t.PION(i) = records.ReadText();
+    t.PIHYO(i) = t.PION(i) + ion;
+    t.PI(i) = records.ReadText();
+    t.PTAGEN(i) = Polyatomic(t.PI(i));
+    t.PIMAX = i;
   }
   records.Restore("AnionTable");
-  MIMAX = 0;
+  t.MIMAX = 0;
   for (int j = 1;; ++j) {
     const int charge = records.ReadInt();
     if (charge <= 0) break;
-    MK(j) = charge;
-    MION(j) = records.ReadText();
-    MIHYO(j) = records.ReadText() + ion;
-    MI(j) = records.ReadText();
-    MTAGEN(j) = Polyatomic(MI(j));
-    MIMAX = j;
+    t.MK(j) = charge;
+    t.MION(j) = records.ReadText();
+    t.MIHYO(j) = records.ReadText() + ion;
+    t.MI(j) = records.ReadText();
+    t.MTAGEN(j) = Polyatomic(t.MI(j));
+    t.MIMAX = j;
   }
   int n = 0;
-  for (int i = 1; i <= PIMAX; ++i) {
-    for (int j = 1; j <= MIMAX; ++j) {
+  for (int i = 1; i <= t.PIMAX; ++i) {
+    for (int j = 1; j <= t.MIMAX; ++j) {
       ++n;
-      PBANTI(n) = i;
-      MBANTI(n) = j;
+      t.PBANTI(n) = i;
+      t.MBANTI(n) = j;
     }
   }
-  MAX = PIMAX * MIMAX;
+  t.MAX = t.PIMAX * t.MIMAX;
   records.Restore("QuestionLabels");
-  for (int q = 1; q <= kQuestions; ++q) TOI(q) = records.ReadText();
+  for (int q = 1; q <= kQuestions; ++q) t.TOI(q) = records.ReadText();
 }
 
-void IonTables::LoadExclusions(rt::Records& records) {
+void ReadExclusions(rt::Records& records, FormTables& t) {
   records.Restore("ExclusionList");
   while (true) {
     const int cation = records.ReadInt();
@@ -128,16 +128,16 @@ void IonTables::LoadExclusions(rt::Records& records) {
     while (true) {
       const int anion = records.ReadInt();
       if (anion <= 0) break;
-      SUMI(cation, anion) = 1;
+      t.SUMI(cation, anion) = 1;
     }
   }
 }
 
-int IonTables::Askable() const {
+int Askable(const FormTables& t) {
   int count = 0;
-  for (int i = 1; i <= PIMAX; ++i)
-    for (int j = 1; j <= MIMAX; ++j)
-      if (SUMI(i, j) == 0) ++count;
+  for (int i = 1; i <= t.PIMAX; ++i)
+    for (int j = 1; j <= t.MIMAX; ++j)
+      if (t.SUMI(i, j) == 0) ++count;
   return count;
 }
 

@@ -1,6 +1,6 @@
-// The built-in data of formdrill: the title records, the cation and anion tables, the ten
-// question labels, the pool of every cation-anion pair and the list of pairs never asked.
-// IonTables holds them once they are loaded; only the used flags SUMI change afterwards.
+// formdrill's built-in material: the title records, the cation and anion tables, the ten
+// question labels, the pool of every cation-anion pair and the list of pairs never asked,
+// read into FormTables; only the used flags SUMI change afterwards.
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ inline constexpr int kQuestions = 10;
 // lines first, then the ion tables, the question labels and the exclusion list.
 std::vector<rt::RecordTable> FormRecords();
 
-struct IonTables {
+struct FormTables {
   // Cations: charge, name part, ion name, formula, polyatomic flag.
   rt::Table1<int, kIons> PK, PTAGEN;
   rt::Table1<std::string, kIons> PION, PIHYO, PI;
@@ -35,14 +35,14 @@ struct IonTables {
   int MAX = 0;
   // 1 = the pair of cation i and anion j is used or never asked.
   rt::Table2<int, kIons, kIons> SUMI;
-
-  // Fills everything but SUMI from the records' ion tables and labels.
-  void Load(rt::Records& records);
-  // Marks every pair of the exclusion list as used.
-  void LoadExclusions(rt::Records& records);
-  // Pairs still askable (SUMI = 0).
-  int Askable() const;
 };
+
+// LoadTables: fills everything but SUMI from the records' ion tables and labels.
+void ReadFormTables(rt::Records& records, FormTables& t);
+// LoadExclusions: marks every pair of the exclusion list as used.
+void ReadExclusions(rt::Records& records, FormTables& t);
+// Pairs still askable (SUMI = 0).
+int Askable(const FormTables& t);
 
 // 1 when the formula holds more than one capital letter (full-width letters counted as
 // their ASCII forms): "ＮＨ4" and "ＯＨ" are polyatomic, "Ｃｌ" is not.
