@@ -48,10 +48,11 @@ fw::Outcome CoefDrill::AnswerLoop() {
 }
 
 void CoefDrill::DrawCursorBox() {
-  X1 = problem_.IX;
-  X2 = problem_.IX + 4;
-  Y1 = 2 * problem_.IY - 1;
-  Y2 = Y1 + 4;
+  const Rect b = CellRect(problem_.IX, problem_.IY);
+  X1 = b.x1;
+  Y1 = b.y1;
+  X2 = b.x2;
+  Y2 = b.y2;
   m_.Box(X1, Y1, X2, Y2, 2);
 }
 

@@ -1,5 +1,7 @@
 #include "coefdrill/coefdrill.h"
 
+#include <memory>
+
 #include "runtime/real.h"
 
 namespace coefdrill {

@@ -4,8 +4,6 @@
 // A right equation is worth 5 points; after the last one the drill hands over to MENU.
 #pragma once
 
-#include <memory>
-
 #include "coefdrill/coef_tables.h"
 #include "coefdrill/equation_problem.h"
 #include "framework/drill.h"
@@ -54,7 +52,3 @@ class CoefDrill : public fw::Drill {
 };
 
 }  // namespace coefdrill
-
-namespace drills {
-std::unique_ptr<fw::Drill> MakeDrill_coefdrill(pc98::Machine& m);
-}

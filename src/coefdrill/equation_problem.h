@@ -13,6 +13,14 @@
 
 namespace coefdrill {
 
+// The frame of the coefficient box whose digit row is `row`, from column `col` on, in units
+// of the problem screen's window (0,0)-(80,40): four columns wide, from the middle of the row
+// above to the middle of the row below.
+struct Rect {
+  int x1, y1, x2, y2;
+};
+inline Rect CellRect(int col, int row) { return {col, 2 * row - 1, col + 4, 2 * row + 3}; }
+
 struct EquationProblem {
   // One side of the equation, for the routines that do the same on both sides: references
   // to the left side's fields or to the right side's (the given names in the comments).

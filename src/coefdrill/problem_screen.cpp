@@ -28,7 +28,8 @@ void CoefDrill::ProblemScreen() {
   for (int n = 1; n <= problem_.CellCount(); ++n) {
     const bool left = n <= problem_.HNO;
     const int col = problem_.CellColumn(n), row = problem_.CellRow(n);
-    m_.Box(col, 2 * row - 1, col + 4, 2 * row + 3, 7);
+    const Rect b = CellRect(col, row);
+    m_.Box(b.x1, b.y1, b.x2, b.y2, 7);
     if (problem_.Cell(n) != 0) SaySjis(col + 1, row, CoefficientText(problem_.Cell(n)), 7);
     SaySjis(col + 4, row, " " + (left ? problem_.H(n) : problem_.S(n - problem_.HNO)), 6);
     if (n != problem_.HNO && n != problem_.CellCount()) m_.Print(Sj(" ＋ "));

@@ -22,10 +22,10 @@ inline int FieldCol(int n) { return QuestionCol(n) + 22; }
 inline int FieldRow(int n) { return (n - 1) % 5 * 3 + 5; }
 // The frame around field n (the cursor box), in text cells of the window (0,0)-(80,20): from
 // the line above the field's row to the line below it.
-struct FieldBox {
+struct Rect {
   int x1, y1, x2, y2;
 };
-inline FieldBox FieldFrame(int n) {
+inline Rect FieldRect(int n) {
   const int x1 = FieldCol(n), y1 = FieldRow(n) - 1;
   return {x1, y1, x1 + kFieldColumns, y1 + 3};
 }

@@ -199,12 +199,12 @@ void FormDrill::ShowPending() {
 }
 
 void FormDrill::DrawCursorBox() {
-  const FieldBox b = FieldFrame(set_.TNO());
+  const Rect b = FieldRect(set_.TNO());
   m_.Box(b.x1, b.y1, b.x2, b.y2, kRed);
 }
 
 void FormDrill::EraseCursorBox() {
-  const FieldBox b = FieldFrame(set_.TNO());
+  const Rect b = FieldRect(set_.TNO());
   m_.Box(b.x1, b.y1, b.x2, b.y2, kWhite);
 }
 
