@@ -16,13 +16,6 @@ constexpr int kWhite = 7, kYellow = 6, kCyan = 5, kGreen = 4, kRed = 2;
 
 }  // namespace
 
-// A fixed text of a screen: place, UTF-8 text, colour.
-struct FixedText {
-  int col, row;
-  const char* text;
-  int color;
-};
-
 const fw::DrillValues& FormValues() {
   static const fw::DrillValues values{
       .name = "formdrill",
@@ -83,10 +76,6 @@ const fw::DrillValues& FormValues() {
 }
 
 FormDrill::FormDrill(pc98::Machine& m) : Drill(m, FormValues(), FormRecords()) {}
-
-void FormDrill::SayAll(std::initializer_list<FixedText> texts) {
-  for (const FixedText& t : texts) Say(t.col, t.row, t.text, t.color);
-}
 
 // ------------------------------------------------------------ tables and sets
 

@@ -3,7 +3,6 @@
 // rule of the charges builds. An ion table and a screen on writing formulas are at hand.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 
 #include "formdrill/answer_set.h"
@@ -11,8 +10,6 @@
 #include "framework/drill.h"
 
 namespace formdrill {
-
-struct FixedText;
 
 const fw::DrillValues& FormValues();
 
@@ -34,7 +31,6 @@ class FormDrill : public fw::Drill {
   void BuildPicked() override;
 
  private:
-  void SayAll(std::initializer_list<FixedText> texts);
   void LocateField(int n);  // the text position of question n's field
   // The editor's screen routines over the current field.
   void RedrawField();

@@ -289,6 +289,10 @@ void Drill::SaySjis(int col, int row, const std::string& sjis, int color) {
   m_.Print(sjis);
 }
 
+void Drill::SayAll(std::initializer_list<FixedText> texts) {
+  for (const FixedText& t : texts) Say(t.col, t.row, t.text, t.color);
+}
+
 void Drill::Band(int row, const BandSpec& b) {
   KX1 = b.cells, KX2 = row, KX3 = b.col, KK1 = b.hi, KK2 = 5;
   AttrBar();

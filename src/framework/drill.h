@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ struct MessageSpec {
   Place at;
   BandSpec band;
   int blank = 0;
+};
+
+// A fixed text of a screen: place, text (UTF-8 in the tables), colour.
+struct FixedText {
+  int col, row;
+  const char* text;
+  int color;
 };
 
 struct KeyGuideEntry {
@@ -166,8 +174,9 @@ class Drill {
   // Writes a fixed UTF-8 text (through Sj) at a place in a colour.
   void Say(int col, int row, const std::string& utf8, int color);
   void SaySjis(int col, int row, const std::string& sjis, int color);
-  void Band(int row, const BandSpec& b);  // through AttrBar
-  void Blank(int row, int count);         // count blanks from column 0 in the text colour
+  void SayAll(std::initializer_list<FixedText> texts);  // each through Say, in order
+  void Band(int row, const BandSpec& b);                // through AttrBar
+  void Blank(int row, int count);  // count blanks from column 0 in the text colour
   void ShowMessage(const MessageSpec& msg);
   // Polls until a byte arrives and returns it.
   uint8_t WaitKey();
