@@ -13,26 +13,10 @@ fw::Outcome CoefDrill::AnswerLoop() {
     const uint8_t key = WaitKey();
     // Every test runs for every key, in this order; a special key counts only while it is
     // still held, alone in its row (the row's lock allowed for).
-    if (Row(0xE8, 0xFB, 0xDB)) {
-      EraseCursorBox();
-      problem_.CursorNext();
-      DrawCursorBox();
-    }
-    if (Row(0xEA, 0xFB, 0x7B)) {
-      EraseCursorBox();
-      problem_.CursorPrev();
-      DrawCursorBox();
-    }
-    if (Row(0xE8, 0xFD, 0xDD)) {
-      EraseCursorBox();
-      problem_.CursorUp();
-      DrawCursorBox();
-    }
-    if (Row(0xEA, 0xFD, 0x7D)) {
-      EraseCursorBox();
-      problem_.CursorDown();
-      DrawCursorBox();
-    }
+    if (Row(0xE8, 0xFB, 0xDB)) Move(&EquationProblem::CursorNext);
+    if (Row(0xEA, 0xFB, 0x7B)) Move(&EquationProblem::CursorPrev);
+    if (Row(0xE8, 0xFD, 0xDD)) Move(&EquationProblem::CursorUp);
+    if (Row(0xEA, 0xFD, 0x7D)) Move(&EquationProblem::CursorDown);
     if (Row(0xEB, 0xFE, 0xFD)) AtomCountTable();  // ROLL UP or ROLL DOWN
     if (key >= '1' && key <= '9') AcceptDigit(key - '0');
     if (Row(0xE9, 0x7F)) {
@@ -45,6 +29,12 @@ fw::Outcome CoefDrill::AnswerLoop() {
     }
     if (Row(0xE8, 0xF7, 0xD7)) ClearField();
   }
+}
+
+void CoefDrill::Move(void (EquationProblem::*step)()) {
+  EraseCursorBox();
+  (problem_.*step)();
+  DrawCursorBox();
 }
 
 void CoefDrill::DrawCursorBox() {
@@ -67,9 +57,7 @@ void CoefDrill::AcceptDigit(int digit) {
   m_.Print("    ");
   SaySjis(col + 1, row, CoefficientText(static_cast<int16_t>(digit)), 7);
   problem_.Cell(problem_.X) = static_cast<int16_t>(digit);
-  EraseCursorBox();
-  problem_.CursorNext();
-  DrawCursorBox();
+  Move(&EquationProblem::CursorNext);
   if (problem_.MODE == 1) AtomCountTable();
 }
 

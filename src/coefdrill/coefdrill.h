@@ -29,6 +29,7 @@ class CoefDrill : public fw::Drill {
   void AfterPickCount() override;
 
   // The answer loop's routines.
+  void Move(void (EquationProblem::*step)());  // the cursor box follows the step
   void DrawCursorBox();
   void EraseCursorBox();
   void AcceptDigit(int digit);
@@ -37,7 +38,6 @@ class CoefDrill : public fw::Drill {
   void GradeAnswers();
   void MissingCoefficientNotice();
   void CoefficientRulesScreen();
-  void HelpExitWait();
 
   // Writes the totals of every element into the atom panel's brackets.
   void ShowTotals();

@@ -89,10 +89,4 @@ void CoefDrill::CoefficientRulesScreen() {
   HelpExitWait();
 }
 
-void CoefDrill::HelpExitWait() {
-  do {
-    WaitKey();
-  } while (KeyMatrixRow(0xE9) != 0x7F);
-}
-
 }  // namespace coefdrill

@@ -431,10 +431,7 @@ void FormDrill::FormulaRulesScreen() {
   m_.Kanji(460, 172, O, kGreen, 0);
   Say(54, 18, "２", kWhite);
   Say(60, 18, "３", kWhite);
-
-  do {
-    WaitKey();
-  } while (!Row(0xE9, 0x7F));
+  HelpExitWait();
 }
 
 }  // namespace formdrill

@@ -289,6 +289,12 @@ void Drill::SaySjis(int col, int row, const std::string& sjis, int color) {
   m_.Print(sjis);
 }
 
+void Drill::HelpExitWait() {
+  do {
+    WaitKey();
+  } while (KeyMatrixRow(0xE9) != 0x7F);
+}
+
 void Drill::SayAll(std::initializer_list<FixedText> texts) {
   for (const FixedText& t : texts) Say(t.col, t.row, t.text, t.color);
 }

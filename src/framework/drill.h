@@ -166,6 +166,9 @@ class Drill {
   // The drill's pause before it, its blanking, text and band, then the pause after it.
   void AllCorrectMessage();
   void NewProblemPrompt();  // waits for RETURN held alone, then IOK = 1
+  // The wait of a help screen that only ESC leaves: key characters until one arrives while
+  // ESC is held alone.
+  void HelpExitWait();
   [[noreturn]] void AllDoneExit();
 
   // --- small helpers for every drill ---
