@@ -95,7 +95,7 @@ bool FormDrill::Takeable(int n) const {
 void FormDrill::MarkUsed(int n) { tables_.SUMI(tables_.PBANTI(n), tables_.MBANTI(n)) = 1; }
 
 void FormDrill::ClearProblemRecords() {
-  set_.Renew();
+  problem_.Renew();
   ISAIX = 0;
   IDP = 0;
 }
@@ -104,8 +104,8 @@ void FormDrill::BuildPicked() {
   const int n = static_cast<int>(MNO.f());
   P = tables_.PBANTI(n);
   M = tables_.MBANTI(n);
-  set_.KAINAM(MONDAI) = CompoundName(tables_, P, M);
-  set_.KAI(MONDAI) = CrossRule(tables_, P, M);
+  problem_.KAINAM(MONDAI) = CompoundName(tables_, P, M);
+  problem_.KAI(MONDAI) = CrossRule(tables_, P, M);
 }
 
 void FormDrill::MakeProblem() {
@@ -132,14 +132,14 @@ void FormDrill::ProblemScreen() {
   });
   for (int n = 1; n <= kQuestions; ++n) {
     SaySjis(QuestionCol(n), FieldRow(n), tables_.TOI(n), kWhite);
-    SaySjis(QuestionCol(n) + 2, FieldRow(n), set_.KAINAM(n), kYellow);
+    SaySjis(QuestionCol(n) + 2, FieldRow(n), problem_.KAINAM(n), kYellow);
   }
   KeyGuideTexts();
   for (int n = 1; n <= kQuestions; ++n) {
-    if (set_.KAITO(n).empty()) continue;
+    if (problem_.KAITO(n).empty()) continue;
     LocateField(n);
-    m_.Color(set_.CLR(n));
-    PrintInField(set_.KAITO(n));
+    m_.Color(problem_.CLR(n));
+    PrintInField(problem_.KAITO(n));
   }
   if (ISAIX == 1 && IDP != 1) {
     m_.Color(kWhite);
@@ -168,40 +168,40 @@ int FormDrill::PrintInField(const std::string& text, int used) {
 void FormDrill::LocateField(int n) { m_.Locate(FieldCol(n), FieldRow(n)); }
 
 void FormDrill::BlankField() {
-  LocateField(set_.TNO());
+  LocateField(problem_.TNO());
   m_.Print(std::string(kFieldColumns, ' '));
 }
 
 void FormDrill::RedrawField() {
-  m_.Color(set_.CLR(set_.TNO()));
+  m_.Color(problem_.CLR(problem_.TNO()));
   BlankField();
-  LocateField(set_.TNO());
-  PrintInField(set_.KAITO(set_.TNO()));
+  LocateField(problem_.TNO());
+  PrintInField(problem_.KAITO(problem_.TNO()));
 }
 
 void FormDrill::ShowPending() {
-  LocateField(set_.TNO());
+  LocateField(problem_.TNO());
   m_.Color(kYellow);
-  const int used = PrintInField(set_.SIKI);
+  const int used = PrintInField(problem_.SIKI);
   m_.Color(kWhite);
-  PrintInField(set_.TAS, used);
+  PrintInField(problem_.TAS, used);
 }
 
 void FormDrill::DrawCursorBox() {
-  const Rect b = FieldRect(set_.TNO());
+  const Rect b = FieldRect(problem_.TNO());
   m_.Box(b.x1, b.y1, b.x2, b.y2, kRed);
 }
 
 void FormDrill::EraseCursorBox() {
-  const Rect b = FieldRect(set_.TNO());
+  const Rect b = FieldRect(problem_.TNO());
   m_.Box(b.x1, b.y1, b.x2, b.y2, kWhite);
 }
 
 void FormDrill::Move(void (AnswerSet::*step)()) {
-  set_.CommitEntry();
+  problem_.CommitEntry();
   RedrawField();
   EraseCursorBox();
-  (set_.*step)();
+  (problem_.*step)();
   DrawCursorBox();
 }
 
@@ -212,12 +212,12 @@ fw::Outcome FormDrill::AnswerLoop() {
     if (Row(0xE9, 0x7F)) {  // ESC: grade
       ISAI = 1;
       ISAIX = 1;
-      set_.CommitEntry();
+      problem_.CommitEntry();
       RedrawField();
       if (GradeAnswers()) return fw::Outcome::kNextSet;
     }
     if (Row(0xEA, 0xF7, 0x77)) {  // HELP: the ion table
-      set_.CommitEntry();
+      problem_.CommitEntry();
       IonTableScreen();
       return fw::Outcome::kIonTableLeft;
     }
@@ -227,50 +227,50 @@ fw::Outcome FormDrill::AnswerLoop() {
     if (Row(0xEA, 0xFD, 0x7D)) Move(&AnswerSet::CursorDown);
 
     // A field graded right takes no editing key.
-    if (set_.SEIGO(set_.TNO()) == 1) continue;
+    if (problem_.SEIGO(problem_.TNO()) == 1) continue;
 
     if (Row(0xE8, 0xF7, 0xD7)) {  // DEL
-      set_.ClearField();
+      problem_.ClearField();
       m_.Color(kOpen);
       BlankField();
     }
     if (Row(0xEC, 0xFE)) {  // BS
-      if (set_.DeleteChar()) {
+      if (problem_.DeleteChar()) {
         m_.Color(kOpen);
         BlankField();
-        LocateField(set_.TNO());
+        LocateField(problem_.TNO());
         m_.Color(kYellow);
-        PrintInField(set_.SIKI);
+        PrintInField(problem_.SIKI);
       }
     }
     if (Row(0xE9, 0xBF)) {  // SPACE
-      if (set_.ToggleCase()) ShowPending();
+      if (problem_.ToggleCase()) ShowPending();
     }
 
-    set_.FieldFullCheck();
-    if (set_.FLOW == 1) continue;
+    problem_.FieldFullCheck();
+    if (problem_.FLOW == 1) continue;
 
     // The main-keyboard 8 and 9 give the parentheses while they are held, with SHIFT (their
     // keycaps' "(" and ")") or under the byte of another key; their own unshifted bytes, "8"
     // and "9", type the digit alone.
     const bool digit = key >= '0' && key <= '9';
     if (Row(0xE7, 0xFE) && key != '8') {
-      set_.AcceptOpenParen();
-      set_.CommitEntry();
+      problem_.AcceptOpenParen();
+      problem_.CommitEntry();
       RedrawField();
     }
     if (Row(0xE7, 0xFD) && key != '9') {
-      set_.AcceptCloseParen();
-      set_.CommitEntry();
+      problem_.AcceptCloseParen();
+      problem_.CommitEntry();
       RedrawField();
     }
     if (digit) {
-      set_.AcceptDigit(static_cast<char>(key));
-      set_.CommitEntry();
+      problem_.AcceptDigit(static_cast<char>(key));
+      problem_.CommitEntry();
       RedrawField();
     }
     if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) {
-      set_.AcceptLetter(static_cast<char>(key));
+      problem_.AcceptLetter(static_cast<char>(key));
       ShowPending();
     }
   }
@@ -285,12 +285,12 @@ bool FormDrill::GradeAnswers() {
     GradingLegend();
   }
   for (int n = 1; n <= kQuestions; ++n) {
-    if (set_.KAITO(n).empty() || set_.SEIGO(n) == 1) continue;
-    const bool right = set_.Judge(n);
+    if (problem_.KAITO(n).empty() || problem_.SEIGO(n) == 1) continue;
+    const bool right = problem_.Judge(n);
     LocateField(n);
-    m_.Color(set_.CLR(n));
+    m_.Color(problem_.CLR(n));
     int used = 0;
-    for (const std::string& ch : rt::Chars(set_.KAITO(n))) {
+    for (const std::string& ch : rt::Chars(problem_.KAITO(n))) {
       used += PrintInField(ch, used);
       Pause(values_.retype_pause);
     }
@@ -303,7 +303,7 @@ bool FormDrill::GradeAnswers() {
   }
   DrawCursorBox();
   for (int n = 1; n <= kQuestions; ++n) {
-    if (set_.SEIGO(n) == 0) {
+    if (problem_.SEIGO(n) == 0) {
       IDP = 1;
       return false;
     }
@@ -374,7 +374,7 @@ void FormDrill::DrawIonTable() {
 
   Say(0, 0, "［問題は", kWhite);
   m_.Color(kCyan);
-  m_.Print(set_.KAINAM(set_.TNO()));
+  m_.Print(problem_.KAINAM(problem_.TNO()));
   m_.Color(kWhite);
   m_.Print(Sj("です］"));
 

@@ -30,7 +30,7 @@ class FormDrill : public fw::Drill {
   void ClearProblemRecords() override;
   void BuildPicked() override;
 
- private:
+  // The answer loop's routines.
   void LocateField(int n);  // the text position of question n's field
   // The editor's screen routines over the current field.
   void RedrawField();
@@ -51,10 +51,10 @@ class FormDrill : public fw::Drill {
   void FormulaRulesScreen();
 
   FormTables tables_;
-  AnswerSet set_;
-  int ISAI = 0;   // grading used in this run
-  int ISAIX = 0;  // grading used in this set
-  int IDP = 0;    // the grading legend is taken to be on the message row
+  AnswerSet problem_;  // the current set of ten questions
+  int ISAI = 0;        // grading used in this run
+  int ISAIX = 0;       // grading used in this set
+  int IDP = 0;         // the grading legend is taken to be on the message row
   int NOKORI = 0;
   int P = 0, M = 0;
 };
