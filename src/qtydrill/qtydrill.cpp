@@ -71,7 +71,7 @@ void QtyDrill::LoadTables() { ReadQtyTables(records_, tables_); }
 bool QtyDrill::Takeable(int n) const { return tables_.SUMI(n) == 0 && tables_.MSU(n) != MNOMAE; }
 
 void QtyDrill::ClearProblemRecords() {
-  P = QtyProblem{};
+  problem_ = QtyProblem{};
   KAITO = {};
   SEIGO = {};
 }
@@ -84,7 +84,7 @@ void QtyDrill::MakeProblem() {
   const pc98::TimeOfDay t = m_.Time();
   rnd_.Seed(static_cast<int16_t>(t.hours + t.minutes + t.seconds));
   const Sng u_amount = rnd_.Next();
-  BuildQtyProblem(tables_, static_cast<int>(MNO.f()), u_column, u_amount, ANS, P);
+  BuildQtyProblem(tables_, static_cast<int>(MNO.f()), u_column, u_amount, ANS, problem_);
   MNO = MNOMAE;
   Pause(10000);
 }
@@ -100,7 +100,8 @@ fw::FieldText QtyDrill::FieldTextPos(int wx, int wy) const {
 
 bool QtyDrill::JudgeField(int wx, int wy) {
   const std::string& entry = KAITO(wx, wy);
-  return fw::EntryMatches(entry, P.KAI(wx, wy, 1)) || fw::EntryMatches(entry, P.KAI(wx, wy, 2));
+  return fw::EntryMatches(entry, problem_.KAI(wx, wy, 1)) ||
+         fw::EntryMatches(entry, problem_.KAI(wx, wy, 2));
 }
 
 bool QtyDrill::AnotherProblemLeft() {
@@ -125,8 +126,8 @@ void QtyDrill::ProblemScreen() {
 
   // The equation: coefficients in yellow, formulas in white.
   m_.Locate(2, 5);
-  for (int j = 1; j <= P.MKAZ; ++j) {
-    if (j == P.HKAZ + 1) {
+  for (int j = 1; j <= problem_.MKAZ; ++j) {
+    if (j == problem_.HKAZ + 1) {
       m_.Color(7);
       m_.Print(Sj(" → "));
     } else if (j > 1) {
@@ -134,9 +135,9 @@ void QtyDrill::ProblemScreen() {
       m_.Print(Sj(" ＋ "));
     }
     m_.Color(6);
-    m_.Print(P.KEI(j) + " ");
+    m_.Print(problem_.KEI(j) + " ");
     m_.Color(7);
-    m_.Print(P.SIKI(j));
+    m_.Print(problem_.SIKI(j));
   }
 
   QuantityTable();
@@ -148,7 +149,7 @@ void QtyDrill::ProblemScreen() {
 }
 
 void QtyDrill::QuantityTable() {
-  const int c = P.MKAZ;
+  const int c = problem_.MKAZ;
   const double right = 50 + 60 * c;
   m_.Box(10, 35, right, 40, 7);
   m_.Box(10, 40, right, 55, 7);
@@ -164,15 +165,15 @@ void QtyDrill::QuantityTable() {
   for (int k = 1; k <= 3; ++k) SaySjis(2, 10 + 3 * (k - 1), tables_.TANI(k), 7);
 
   for (int j = 1; j <= c; ++j) {
-    const int w = rt::DisplayWidth(P.SIKI(j));
-    SaySjis(10 + 12 * (j - 1) + (12 - w) / 2, 7, P.SIKI(j), 6);
+    const int w = rt::DisplayWidth(problem_.SIKI(j));
+    SaySjis(10 + 12 * (j - 1) + (12 - w) / 2, 7, problem_.SIKI(j), 6);
   }
 
   // The given cell: filled yellow, its value in black.
-  const fw::FieldFrame f = FieldRect(P.MODE1, P.MODE2);
+  const fw::FieldFrame f = FieldRect(problem_.MODE1, problem_.MODE2);
   m_.BoxFill(f.x1, f.y1, f.x2, f.y2, 6);
   m_.Color(0);
-  WriteEntry(P.MODE1, P.MODE2, P.KAI(P.MODE1, P.MODE2, 1));
+  WriteEntry(problem_.MODE1, problem_.MODE2, problem_.KAI(problem_.MODE1, problem_.MODE2, 1));
   m_.Color(7);
 }
 

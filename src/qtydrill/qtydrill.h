@@ -28,13 +28,13 @@ class QtyDrill : public fw::NumericDrill {
   void MarkUsed(int n) override { tables_.SUMI(n) = 1; }
   void ClearProblemRecords() override;
 
-  int FieldColumns() const override { return P.MKAZ; }
+  int FieldColumns() const override { return problem_.MKAZ; }
   int FieldRows() const override { return 3; }
   fw::FieldFrame FieldRect(int wx, int wy) const override;
   fw::FieldText FieldTextPos(int wx, int wy) const override;
   int LengthLimit(int, int) const override { return 5; }
   std::string& KaitoOf(int wx, int wy) override { return KAITO(wx, wy); }
-  bool Given(int wx, int wy) const override { return P.IMOD(wx, wy) == 1; }
+  bool Given(int wx, int wy) const override { return problem_.IMOD(wx, wy) == 1; }
   Sng& SeigoOf(int wx, int wy) override { return SEIGO(wx, wy); }
   bool JudgeField(int wx, int wy) override;
   bool AnotherProblemLeft() override;
@@ -45,7 +45,7 @@ class QtyDrill : public fw::NumericDrill {
   QtyTables tables_;
   UsedAmounts ANS;
   int MNOMAE = 0;
-  QtyProblem P;
+  QtyProblem problem_;  // the current problem
   rt::Table2<std::string, 10, 3> KAITO;
   rt::Table2<Sng, 10, 3> SEIGO;
   calc::Calculator calculator_;

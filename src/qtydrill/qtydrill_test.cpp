@@ -16,9 +16,9 @@ class Qty : public QtyDrill {
   }
   // A 3-column problem with the given cell at (col,row).
   void Problem(int col, int row) {
-    P = QtyProblem{};
-    P.MKAZ = 3;
-    P.IMOD(col, row) = 1;
+    problem_ = QtyProblem{};
+    problem_.MKAZ = 3;
+    problem_.IMOD(col, row) = 1;
   }
   std::pair<int, int> From(int wx, int wy, void (Qty::*move)()) {
     WX = wx, WY = wy;
@@ -34,7 +34,7 @@ class Qty : public QtyDrill {
   using QtyDrill::JudgeField;
   using QtyDrill::KAITO;
   using QtyDrill::MNOMAE;
-  using QtyDrill::P;
+  using QtyDrill::problem_;
   using QtyDrill::SEIGO;
   using QtyDrill::tables_;
   using QtyDrill::Takeable;
@@ -73,8 +73,8 @@ TEST_F(QtyDrillTest, FirstCursorSkipsAGivenFirstCell) {
 
 TEST_F(QtyDrillTest, JudgesAgainstEitherVariantAndAnEmptyEntryIsWrong) {
   q.Problem(1, 1);
-  q.P.KAI(2, 1, 1) = "16.0";
-  q.P.KAI(2, 1, 2) = "0.4";
+  q.problem_.KAI(2, 1, 1) = "16.0";
+  q.problem_.KAI(2, 1, 2) = "0.4";
   for (const char* entry : {"016", "16.", ".4"}) {
     q.KAITO(2, 1) = entry;
     EXPECT_TRUE(q.JudgeField(2, 1)) << entry;
