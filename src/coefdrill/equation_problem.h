@@ -56,8 +56,9 @@ struct EquationProblem {
   int16_t Cell(int n) const { return n <= HNO ? HANS(n) : SANS(n - HNO); }
   int CellColumn(int n) const { return n <= HNO ? HITI(n) : SITI(n - HNO); }
   int CellRow(int n) const { return n <= HNO ? YH : YS; }
-  // The stored coefficient of cell n.
+  // The stored coefficient and the formula of cell n.
   int16_t Coefficient(int n) const { return n <= HNO ? HK(n) : SK(n - HNO); }
+  const std::string& Formula(int n) const { return n <= HNO ? H(n) : S(n - HNO); }
   // The first empty cell, 0 when every cell holds a coefficient.
   int FirstEmptyCell() const;
 

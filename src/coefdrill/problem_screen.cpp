@@ -26,12 +26,11 @@ void CoefDrill::ProblemScreen() {
 
   // Both sides: the box, the coefficient if one is entered, the formula, and the signs.
   for (int n = 1; n <= problem_.CellCount(); ++n) {
-    const bool left = n <= problem_.HNO;
     const int col = problem_.CellColumn(n), row = problem_.CellRow(n);
     const Rect b = CellRect(col, row);
     m_.Box(b.x1, b.y1, b.x2, b.y2, 7);
     if (problem_.Cell(n) != 0) SaySjis(col + 1, row, CoefficientText(problem_.Cell(n)), 7);
-    SaySjis(col + 4, row, " " + (left ? problem_.H(n) : problem_.S(n - problem_.HNO)), 6);
+    SaySjis(col + 4, row, " " + problem_.Formula(n), 6);
     if (n != problem_.HNO && n != problem_.CellCount()) m_.Print(Sj(" ＋ "));
     if (n == problem_.HNO) m_.Print(Sj("　→ "));
   }
