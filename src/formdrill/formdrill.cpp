@@ -336,12 +336,18 @@ void FormDrill::IonTableScreen() {
   }
 }
 
-void FormDrill::DrawIonTable() {
+// The head of both help screens: the graphics screen with the whole view port, both planes
+// cleared, a window of one unit per text cell.
+void FormDrill::HelpScreenStart() {
   m_.Screen(0, 0, 0, 1);
   m_.View(0, 0, 639, 199);
   m_.Cls();
   m_.GCls();
   m_.Window(0, 0, 80, 20);
+}
+
+void FormDrill::DrawIonTable() {
+  HelpScreenStart();
   IDP = 0;
 
   m_.Box(0, 1, 80, 18, kYellow);
@@ -387,11 +393,7 @@ void FormDrill::DrawIonTable() {
 // ------------------------------------------------------------ formula rules
 
 void FormDrill::FormulaRulesScreen() {
-  m_.Screen(0, 0, 0, 1);
-  m_.View(0, 0, 639, 199);
-  m_.Cls();
-  m_.GCls();
-  m_.Window(0, 0, 80, 20);
+  HelpScreenStart();
   m_.Color(kWhite);
   m_.Out68(0x08);
 

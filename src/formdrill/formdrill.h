@@ -46,6 +46,7 @@ class FormDrill : public fw::Drill {
   // Grading; true when the set is complete and RETURN was pressed for a new one.
   bool GradeAnswers();
 
+  void HelpScreenStart();
   void IonTableScreen();
   void DrawIonTable();
   void FormulaRulesScreen();
