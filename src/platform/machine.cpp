@@ -36,6 +36,20 @@ std::string Report53() { return rt::Sjis("ファイルが見つからない"); }
 
 }  // namespace
 
+std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text) {
+  int fields[3] = {0, 0, 0};
+  size_t at = 0;
+  for (int f = 0; f < 3; ++f) {
+    if (f > 0 && (at >= text.size() || text[at++] != ':')) return std::nullopt;
+    const size_t start = at;
+    while (at < text.size() && at - start < 2 && text[at] >= '0' && text[at] <= '9')
+      fields[f] = fields[f] * 10 + (text[at++] - '0');
+    if (at == start) return std::nullopt;
+  }
+  if (at != text.size() || fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return std::nullopt;
+  return TimeOfDay{fields[0], fields[1], fields[2]};
+}
+
 Machine::Machine(Backend& backend, const GlyphSource* glyphs) : backend_(backend), glyphs_(glyphs) {
   previous_sink_ = rt::SetRealFaultSink(this);
 }

@@ -27,6 +27,10 @@ struct TimeOfDay {
   int hours = 12, minutes = 0, seconds = 0;
 };
 
+// "HH:MM:SS" (each field one or two digits, 0-23, 0-59, 0-59) as a time of day; nullopt when
+// the text is anything else.
+std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text);
+
 // Why the program reached a checkpoint.
 enum class Wait {
   kNone,  // an ordinary operation

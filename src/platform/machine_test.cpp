@@ -40,6 +40,29 @@ class MachineTest : public ::testing::Test {
   std::string Row(int row, int from = 0, int count = 80) { return Cells(m, row, from, count); }
 };
 
+TEST(TimeOfDayTest, ReadsHoursMinutesSecondsAndNothingElse) {
+  struct Case {
+    const char* text;
+    int hours, minutes, seconds;
+  };
+  const Case good[] = {{"10:20:30", 10, 20, 30},
+                       {"00:00:00", 0, 0, 0},
+                       {"23:59:59", 23, 59, 59},
+                       {"9:05:00", 9, 5, 0},
+                       {"7:8:9", 7, 8, 9}};
+  for (const Case& c : good) {
+    const auto t = ParseTimeOfDay(c.text);
+    ASSERT_TRUE(t) << c.text;
+    EXPECT_EQ(t->hours, c.hours) << c.text;
+    EXPECT_EQ(t->minutes, c.minutes) << c.text;
+    EXPECT_EQ(t->seconds, c.seconds) << c.text;
+  }
+  for (const char* bad :
+       {"", "10:20", "24:00:00", "10:60:00", "10:20:60", "10:20:30x", "a:b:c", " 10:20:30",
+        "+1:20:30", "-1:20:30", "010:20:30", "10:20:", "10::30", "10:20:30:40"})
+    EXPECT_FALSE(ParseTimeOfDay(bad)) << '"' << bad << '"';
+}
+
 TEST_F(MachineTest, PrintsWithTheTextColourAndCellWidths) {
   m.SetConsoleRows(20);
   m.Color(6);

@@ -38,14 +38,12 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return Usage();
     const std::string v = argv[++i];
     if (a == "--time") {
-      char extra = 0;
-      if (std::sscanf(v.c_str(), "%d:%d:%d%c", &start.hours, &start.minutes, &start.seconds,
-                      &extra) != 3 ||
-          start.hours < 0 || start.hours > 23 || start.minutes < 0 || start.minutes > 59 ||
-          start.seconds < 0 || start.seconds > 59) {
+      const auto t = pc98::ParseTimeOfDay(v);
+      if (!t) {
         std::cerr << "drillsim: --time needs HH:MM:SS\n";
         return 2;
       }
+      start = *t;
     } else if (a == "--script") {
       script_file = v;
     } else if (a == "--out") {

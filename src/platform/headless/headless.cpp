@@ -23,14 +23,7 @@ std::vector<std::string> Words(const std::string& s) {
   return w;
 }
 
-bool ParseTime(const std::string& s, long* seconds) {
-  int h = 0, m = 0, sec = 0;
-  char extra = 0;
-  if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &extra) != 3) return false;
-  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
-  *seconds = h * 3600L + m * 60L + sec;
-  return true;
-}
+long SecondsOf(const TimeOfDay& t) { return t.hours * 3600L + t.minutes * 60L + t.seconds; }
 
 }  // namespace
 
@@ -51,7 +44,7 @@ struct Headless::Command {
 
 Headless::Headless(std::istream& script, std::ostream& out, TimeOfDay start, const Font* font)
     : script_(script), out_(out), font_(font) {
-  clock_base_s_ = start.hours * 3600L + start.minutes * 60L + start.seconds;
+  clock_base_s_ = SecondsOf(start);
 }
 
 void Headless::Fail(const std::string& what) {
@@ -124,7 +117,9 @@ bool Headless::NextCommand() {
       c->on = w[1] == "on";
     } else if (verb == "clock") {
       c->kind = Command::kClock;
-      if (!ParseTime(rest, &c->seconds)) Fail("clock needs HH:MM:SS");
+      const auto t = ParseTimeOfDay(rest);
+      if (!t) Fail("clock needs HH:MM:SS");
+      c->seconds = SecondsOf(*t);
     } else if (verb == "dump" || verb == "peek") {
       c->kind = verb == "dump" ? Command::kDump : Command::kPeek;
       c->text = rest;

@@ -27,14 +27,6 @@ int ScaleFor(int usable_width, int usable_height) {
   return std::clamp(fit, 1, 2);
 }
 
-std::optional<TimeOfDay> ParseClock(const char* text) {
-  int h = 0, m = 0, s = 0;
-  char end = 0;
-  if (!text || std::sscanf(text, "%2d:%2d:%2d%c", &h, &m, &s, &end) != 3) return std::nullopt;
-  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
-  return TimeOfDay{h, m, s};
-}
-
 SdlBackend::SdlBackend(const std::string& title, const Font& font,
                        std::optional<TimeOfDay> fixed_clock)
     : font_(font), fixed_clock_(fixed_clock) {

@@ -29,9 +29,6 @@ class NoDisplay : public std::runtime_error {
 // 2, or the largest that fits, but at least 1.
 int ScaleFor(int usable_width, int usable_height);
 
-// "HH:MM:SS" -> a time of day; nullopt when it is not one.
-std::optional<TimeOfDay> ParseClock(const char* text);
-
 class SdlBackend : public Backend {
  public:
   // Opens the window. `fixed_clock`: a time of day every reading of the clock gives (for a

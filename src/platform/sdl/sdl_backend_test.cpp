@@ -14,15 +14,5 @@ TEST(SdlBackendTest, ScaleIsTwoOrTheLargestWholeFactorThatFits) {
   for (const Case& c : cases) EXPECT_EQ(ScaleFor(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
-TEST(SdlBackendTest, FixedClockIsReadAsHoursMinutesSeconds) {
-  const auto t = ParseClock("10:20:30");
-  ASSERT_TRUE(t);
-  EXPECT_EQ(t->hours, 10);
-  EXPECT_EQ(t->minutes, 20);
-  EXPECT_EQ(t->seconds, 30);
-  for (const char* bad : {"", "10:20", "24:00:00", "10:60:00", "10:20:30x", "a:b:c"})
-    EXPECT_FALSE(ParseClock(bad)) << bad;
-}
-
 }  // namespace
 }  // namespace pc98::sdl

@@ -19,7 +19,7 @@ int RunInWindow(const char* name, const std::function<void(Machine&)>& program) 
   }
   std::optional<TimeOfDay> clock;
   if (const char* text = std::getenv("DRILL_CLOCK")) {
-    clock = ParseClock(text);
+    clock = ParseTimeOfDay(text);
     if (!clock) {
       std::fprintf(stderr, "%s: DRILL_CLOCK must be HH:MM:SS, not \"%s\"\n", name, text);
       return 1;
