@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# The layers above the machine may not reach the window system, clocks, threads or the
-# operating system: everything they do goes through src/platform.
+# check_layers.sh DIR...: the layers above the machine (the folders given) may not reach the
+# window system, clocks, threads or the operating system: everything they do goes through
+# src/platform.
 set -u
-src=$1
+if [ $# -eq 0 ]; then
+  echo "usage: check_layers.sh DIR..." >&2
+  exit 2
+fi
+for dir in "$@"; do
+  if [ ! -d "$dir" ]; then
+    echo "check_layers.sh: no folder $dir" >&2
+    exit 2
+  fi
+done
 bad=$(grep -rnE '#include *[<"](SDL|chrono|thread|ctime|time\.h|unistd\.h|sys/|signal|csignal|platform/(sdl|headless)/)' \
-  "$src"/framework "$src"/calculator "$src"/qtydrill "$src"/moledrill "$src"/coefdrill "$src"/formdrill 2>/dev/null \
-  | grep -v '_test\.cpp:')
-bad2=$(grep -rnE '\b(std::system|popen|fork|exec[lv]p?e?)\s*\(' \
-  "$src"/framework "$src"/calculator "$src"/qtydrill "$src"/moledrill "$src"/coefdrill "$src"/formdrill 2>/dev/null)
+  "$@" | grep -v '_test\.cpp:')
+bad2=$(grep -rnE '\b(std::system|popen|fork|exec[lv]p?e?)\s*\(' "$@")
 if [ -n "$bad$bad2" ]; then
   echo "these lines reach past the machine layer:"
   echo "$bad"
