@@ -539,7 +539,8 @@ int Machine::Run(const std::function<void()>& program) {
       Report("^C", rt::Sjis("中断"));
     } catch (const HandOffEnding& h) {
       ShutDown();
-      menu_started_ = true;
+      // The exit code is 0 whether MENU.EXE could be started or not; saying why it could not
+      // is the back end's.
       backend_.RunProgram(h.path);
       return 0;
     }

@@ -49,8 +49,8 @@ class Backend {
   virtual TimeOfDay Now() = 0;
   virtual void Beep() {}
   // Runs the program file `path` (already found) with an empty command tail and this
-  // process's environment, waits for it; false if it could not be started. The default
-  // starts it directly, without a shell.
+  // process's environment, waits for it; false if it could not be started, errno then says
+  // why. The default starts it directly, without a shell.
   virtual bool RunProgram(const std::string& path);
 };
 
@@ -101,7 +101,6 @@ class Machine : public rt::RealFaultSink {
 
   // Runs a program from start-up to its ending; always returns 0 (the exit code).
   int Run(const std::function<void()>& program);
-  bool menu_started() const { return menu_started_; }
 
   // --- text screen ---
   void SetConsoleRows(int rows);  // 20 or 25; scroll area becomes all rows
@@ -210,7 +209,6 @@ class Machine : public rt::RealFaultSink {
   bool break_pending_ = false, close_pending_ = false, ending_ = false;
   bool byte_since_rows_ = true;
   int idle_row_reads_ = 0;
-  bool menu_started_ = false;
   uint64_t generation_ = 0;
   rt::RealFaultSink* previous_sink_ = nullptr;
 };

@@ -343,7 +343,6 @@ TEST_F(HandOffTest, FindsMenuIgnoringCaseAndRunsItAfterTheShutDown) {
   NullBackend b;
   Machine m(b);
   EXPECT_EQ(m.Run([&] { m.HandOff(); }), 0);
-  EXPECT_TRUE(m.menu_started());
   EXPECT_EQ(b.started, "./menu.exe");
   EXPECT_EQ(m.console_rows(), 25);
 }

@@ -47,7 +47,10 @@ bool Backend::RunProgram(const std::string& path) {
   std::string arg0 = path;
   char* argv[] = {arg0.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  if (const int error = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ)) {
+    errno = error;
+    return false;
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
   }
   const pc98::SimResult r = pc98::Simulate([&](pc98::Machine& m) { entry->make(m)->MainLoop(); },
                                            script, out, start, &*font);
+  if (!r.menu_error.empty())
+    std::cerr << "drillsim: could not start MENU.EXE: " << r.menu_error << "\n";
   if (r.stop == pc98::SimStop::kScriptError && !r.ended) {
     std::cerr << "drillsim: " << r.output << "\n";
     return 2;

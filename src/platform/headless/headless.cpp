@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "runtime/sjis.h"
@@ -236,6 +237,7 @@ bool Headless::RunProgram(const std::string& path) {
   out_.flush();
   // "menu" in the closing line means MENU.EXE really ran, not that the drill tried.
   menu_started_ = Backend::RunProgram(path);
+  if (!menu_started_) menu_error_ = std::strerror(errno);
   return menu_started_;
 }
 
@@ -307,6 +309,7 @@ SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& s
     r.exit_code = m.Run([&] { program(m); });
     r.ended = true;
     r.menu = backend.menu_started();
+    r.menu_error = backend.menu_error();
     out << "end: exit " << r.exit_code << (r.menu ? " menu" : "") << "\n";
   } catch (const SimStop& s) {
     r.stop = s.kind;

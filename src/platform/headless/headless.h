@@ -36,6 +36,8 @@ class Headless : public Backend {
 
   uint64_t now_us() const { return now_us_; }
   bool menu_started() const { return menu_started_; }
+  // Why MENU.EXE could not be started (the errno text); empty when it ran or was not tried.
+  const std::string& menu_error() const { return menu_error_; }
   // Virtual time a run may go without waiting for the student before it is given up.
   uint64_t limit_us = 600ull * 60 * 1000 * 1000;
   // Called after each script command has been carried out (the fuzzer watches the machine).
@@ -62,14 +64,16 @@ class Headless : public Backend {
   int line_no_ = 0;
   bool script_done_ = false;
   bool menu_started_ = false;
+  std::string menu_error_;
   std::shared_ptr<Command> cmd_;
 };
 
 // Runs `program` on a fresh headless machine with the script; for unit tests and tools.
 struct SimResult {
-  std::string output;  // dumps and the closing "end: ..." line, as drillsim writes them
-  int exit_code = 0;   // the program's, or 3 for the limit, 2 for a bad script
-  bool menu = false;   // MENU.EXE was started
+  std::string output;      // dumps and the closing "end: ..." line, as drillsim writes them
+  int exit_code = 0;       // the program's, or 3 for the limit, 2 for a bad script
+  bool menu = false;       // MENU.EXE was started
+  std::string menu_error;  // why MENU.EXE could not be started, when it was tried and failed
   SimStop::Kind stop = SimStop::kWaiting;
   bool ended = false;  // the program ended by itself (exit_code is its own)
 };

@@ -143,19 +143,24 @@ TEST(Headless, TheClosingLineSaysMenuOnlyWhenMenuExeRan) {
   fs::current_path(dir);
   const struct {
     const char* what;
+    const char* text;
     fs::perms perms;
     const char* end;
+    const char* error;
   } cases[] = {
-      {"runnable", fs::perms::owner_all, "end: exit 0 menu\n"},
-      {"readable but not runnable", fs::perms::owner_read | fs::perms::owner_write,
-       "end: exit 0\n"},
+      {"runnable", "#!/bin/sh\nexit 0\n", fs::perms::owner_all, "end: exit 0 menu\n", ""},
+      {"readable but not runnable", "#!/bin/sh\nexit 0\n",
+       fs::perms::owner_read | fs::perms::owner_write, "end: exit 0\n", "Permission denied"},
+      {"runnable but not a program", "exit 0\n", fs::perms::owner_all, "end: exit 0\n",
+       "Exec format error"},
   };
   for (const auto& c : cases) {
-    std::ofstream("MENU.EXE") << "#!/bin/sh\nexit 0\n";
+    std::ofstream("MENU.EXE") << c.text;
     fs::permissions("MENU.EXE", c.perms);
     const SimResult r = Simulate([](Machine& m) { m.HandOff(); }, "");
     EXPECT_EQ(r.output, c.end) << c.what;
     EXPECT_EQ(r.exit_code, 0) << c.what;
+    EXPECT_EQ(r.menu_error, c.error) << c.what;
   }
   fs::current_path(old);
   fs::remove_all(dir);

@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -29,7 +31,7 @@ int ScaleFor(int usable_width, int usable_height) {
 
 SdlBackend::SdlBackend(const std::string& title, const Font& font,
                        std::optional<TimeOfDay> fixed_clock)
-    : font_(font), fixed_clock_(fixed_clock) {
+    : title_(title), font_(font), fixed_clock_(fixed_clock) {
   // SIGINT is the break request, not SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -256,7 +258,10 @@ void SdlBackend::Beep() {
 bool SdlBackend::RunProgram(const std::string& path) {
   // The next program gets the screen: the drill's window goes first.
   CloseWindow();
-  return Backend::RunProgram(path);
+  if (Backend::RunProgram(path)) return true;
+  // The drill still ends with exit 0; the terminal that started it says why no menu came.
+  std::fprintf(stderr, "%s: could not start MENU.EXE: %s\n", title_.c_str(), std::strerror(errno));
+  return false;
 }
 
 void SdlBackend::CloseWindow() {

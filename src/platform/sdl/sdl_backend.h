@@ -63,6 +63,7 @@ class SdlBackend : public Backend {
   void ToggleFullscreen();
   void CloseWindow();
 
+  const std::string title_;
   const Font& font_;
   std::optional<TimeOfDay> fixed_clock_;
   SDL_Window* window_ = nullptr;
