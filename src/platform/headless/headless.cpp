@@ -134,6 +134,8 @@ bool Headless::NextCommand() {
     cmd_ = c;
     return true;
   }
+  // The end of the script, or a stream that could not be read: not the same.
+  if (script_.bad()) throw SimStop{SimStop::kScriptRead, ""};
   return false;
 }
 
@@ -233,8 +235,13 @@ TimeOfDay Headless::Now() {
                    static_cast<int>(s % 60)};
 }
 
-bool Headless::RunProgram(const std::string& path) {
+void Headless::Flush() {
   out_.flush();
+  if (!out_) throw SimStop{SimStop::kOutputError, ""};
+}
+
+bool Headless::RunProgram(const std::string& path) {
+  Flush();
   // "menu" in the closing line means MENU.EXE really ran, not that the drill tried.
   menu_started_ = Backend::RunProgram(path);
   if (!menu_started_) menu_error_ = std::strerror(errno);
@@ -284,7 +291,7 @@ std::string ScreenText(const Machine& m) {
 void Headless::Dump(Machine& m, const std::string& label) {
   out_ << "--- dump " << (label.empty() ? "" : label + " ") << "at " << now_us_ / 1000 << " ms\n"
        << ScreenText(m);
-  out_.flush();
+  Flush();
 }
 
 void Headless::Png(Machine& m, const std::string& file) {
@@ -294,7 +301,7 @@ void Headless::Png(Machine& m, const std::string& file) {
   try {
     WritePng(p, file);
   } catch (const std::exception& e) {
-    Fail(std::string("png: ") + e.what());
+    throw SimStop{SimStop::kOutputError, e.what()};
   }
 }
 
@@ -323,12 +330,20 @@ SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& s
         r.exit_code = 3;
         break;
       case SimStop::kScriptError:
+      case SimStop::kScriptRead:
+      case SimStop::kOutputError:
+        // No closing line: the run did not get to its end.
         r.output = s.what;
-        r.exit_code = 2;
+        r.exit_code = s.kind == SimStop::kOutputError ? 1 : 2;
         break;
     }
   }
-  out.flush();
+  // The closing line too: a run whose output was lost does not end as if all were written.
+  if (r.stop != SimStop::kOutputError && !out.flush()) {
+    r.stop = SimStop::kOutputError;
+    r.output.clear();
+    r.exit_code = 1;
+  }
   return r;
 }
 
@@ -338,7 +353,7 @@ SimResult Simulate(const std::function<void(Machine&)>& program, const std::stri
   std::istringstream in(script);
   std::ostringstream out;
   SimResult r = Simulate(program, in, out, start, font, inspect);
-  if (r.stop == SimStop::kScriptError && !r.ended) {
+  if (r.stop == SimStop::kScriptError || r.stop == SimStop::kOutputError) {
     r.output = "drillsim: " + r.output;
     return r;
   }

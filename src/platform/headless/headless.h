@@ -20,8 +20,16 @@ namespace pc98 {
 
 // How a headless run stopped before the program ended by itself.
 struct SimStop {
-  enum Kind { kWaiting, kLimit, kScriptError } kind;
-  std::string what;  // for kScriptError: "line N: WHAT"
+  enum Kind {
+    kWaiting,
+    kLimit,
+    kScriptError,  // a line of the script is not a command
+    kScriptRead,   // the script stream failed (a read error, not its end)
+    kOutputError,  // the output stream, or a png file, could not be written
+  } kind;
+  // kScriptError: "line N: WHAT"; kOutputError: "cannot write FILE: REASON" for a png file,
+  // empty for the output stream (whose owner knows its name and why).
+  std::string what;
 };
 
 class Headless : public Backend {
@@ -51,6 +59,7 @@ class Headless : public Backend {
   void Png(Machine& m, const std::string& file);
   void Press(Machine& m, uint8_t code);
   void Release(Machine& m, uint8_t code);
+  void Flush();  // the output so far, or SimStop kOutputError
   [[noreturn]] void Fail(const std::string& what);
 
   std::istream& script_;
@@ -70,8 +79,12 @@ class Headless : public Backend {
 
 // Runs `program` on a fresh headless machine with the script; for unit tests and tools.
 struct SimResult {
-  std::string output;      // dumps and the closing "end: ..." line, as drillsim writes them
-  int exit_code = 0;       // the program's, or 3 for the limit, 2 for a bad script
+  // Dumps and the closing "end: ..." line, as drillsim writes them; after a stop of kind
+  // kScriptError or kOutputError, the stop's `what` instead.
+  std::string output;
+  // The program's, or 3 for the limit, 2 for a bad or unreadable script, 1 for output that
+  // could not be written.
+  int exit_code = 0;
   bool menu = false;       // MENU.EXE was started
   std::string menu_error;  // why MENU.EXE could not be started, when it was tried and failed
   SimStop::Kind stop = SimStop::kWaiting;
