@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <sstream>
+#include <string_view>
 
 #include "runtime/sjis.h"
 
@@ -17,6 +19,46 @@ constexpr uint64_t kBusyPumpLimit = 2'000'000'000ull;
 
 bool IsModifier(uint8_t c) { return c == key::kShift || c == key::kCtrl || c == key::kGrph; }
 
+// Script text as a message shows it: control bytes written as escapes (a NUL as \0), cut
+// after about 80 bytes, so that a huge or binary line gives one readable line.
+std::string Echo(std::string_view text) {
+  constexpr size_t kMaxEcho = 80;
+  std::string s;
+  size_t i = 0;
+  for (; i < text.size() && s.size() < kMaxEcho; ++i) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch == 0) {
+      s += "\\0";
+    } else if (ch < 0x20 || ch == 0x7F) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02X", ch);
+      s += esc;
+    } else {
+      s += static_cast<char>(ch);
+    }
+  }
+  if (i == text.size()) return s;
+  // Not in the middle of a UTF-8 character: a cut before a continuation byte drops the
+  // character's first bytes too.
+  auto continuation = [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; };
+  if (continuation(text[i])) {
+    while (!s.empty() && continuation(s.back())) s.pop_back();
+    if (!s.empty()) s.pop_back();
+  }
+  return s + "...";
+}
+
+// The chord that types `ch` (validated when the command was read): SHIFT first when needed.
+std::span<const uint8_t> TypeChord(char ch, std::array<uint8_t, 2>& buf) {
+  const auto stroke = StrokeFor(ch);
+  if (stroke->shift) {
+    buf = {key::kShift, stroke->code};
+    return {buf.data(), 2};
+  }
+  buf[0] = stroke->code;
+  return {buf.data(), 1};
+}
+
 std::vector<std::string> Words(const std::string& s) {
   std::vector<std::string> w;
   std::istringstream in(s);
@@ -29,10 +71,10 @@ long SecondsOf(const TimeOfDay& t) { return t.hours * 3600L + t.minutes * 60L + 
 }  // namespace
 
 struct Headless::Command {
-  enum Kind { kIdle, kTap, kPress, kRelease, kAfter, kLock, kClock, kDump, kPeek, kPng } kind;
-  std::vector<std::vector<uint8_t>> taps;  // kTap: one or more chords, in turn
-  std::vector<uint8_t> keys;               // kPress, kRelease
-  std::string text;                        // label or file
+  enum Kind { kIdle, kTap, kType, kPress, kRelease, kAfter, kLock, kClock, kDump, kPeek, kPng };
+  Kind kind = kIdle;
+  std::vector<uint8_t> keys;  // kTap: the chord, modifiers first; kPress, kRelease
+  std::string text;           // kType: the characters, one chord each; label or file
   uint64_t ms = 0;
   uint8_t lock = 0;
   bool on = false;
@@ -71,7 +113,7 @@ bool Headless::NextCommand() {
       std::vector<uint8_t> keys;
       for (const auto& w : Words(words)) {
         const auto code = KeyByName(w);
-        if (!code) Fail("unknown key " + w);
+        if (!code) Fail("unknown key " + Echo(w));
         keys.push_back(*code);
       }
       if (keys.empty()) Fail(verb + " needs at least one key");
@@ -81,21 +123,17 @@ bool Headless::NextCommand() {
       c->kind = Command::kIdle;
     } else if (verb == "tap") {
       c->kind = Command::kTap;
-      auto keys = keys_of(rest);
-      std::stable_partition(keys.begin(), keys.end(), IsModifier);
-      c->taps.push_back(keys);
+      c->keys = keys_of(rest);
+      std::stable_partition(c->keys.begin(), c->keys.end(), IsModifier);
     } else if (verb == "type") {
-      c->kind = Command::kTap;
+      // Kept as text, each chord made as it is typed: a long text costs its own size.
+      c->kind = Command::kType;
       if (rest.empty()) Fail("type needs a text");
       for (char ch : rest) {
         if (static_cast<unsigned char>(ch) >= 0x80) Fail("type takes printable ASCII only");
-        const auto stroke = StrokeFor(ch);
-        if (!stroke) Fail(std::string("no key types '") + ch + "'");
-        if (stroke->shift)
-          c->taps.push_back({key::kShift, stroke->code});
-        else
-          c->taps.push_back({stroke->code});
+        if (!StrokeFor(ch)) Fail("no key types '" + Echo(std::string_view(&ch, 1)) + "'");
       }
+      c->text = std::move(rest);
     } else if (verb == "press" || verb == "release") {
       c->kind = verb == "press" ? Command::kPress : Command::kRelease;
       c->keys = keys_of(rest);
@@ -106,7 +144,9 @@ bool Headless::NextCommand() {
       const long v = std::strtol(rest.c_str(), &end, 10);
       // Longer than the limit of a run is no use, and would wrap the deadline round.
       constexpr long kMaxMs = 10L * 24 * 3600 * 1000;
-      if (rest.empty() || *end != '\0' || v < 0 || errno == ERANGE || v > kMaxMs)
+      // Digits only: strtol would also take a sign or leading blanks.
+      if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos ||
+          *end != '\0' || errno == ERANGE || v > kMaxMs)
         Fail("after needs a number of milliseconds");
       c->ms = static_cast<uint64_t>(v);
     } else if (verb == "lock") {
@@ -129,7 +169,7 @@ bool Headless::NextCommand() {
       if (rest.empty()) Fail("png needs a file name");
       c->text = rest;
     } else {
-      Fail("unknown command " + verb);
+      Fail("unknown command " + Echo(verb));
     }
     cmd_ = c;
     return true;
@@ -154,11 +194,16 @@ bool Headless::Step(Machine& m, bool idle) {
   switch (c.kind) {
     case Command::kIdle:
       return idle;
-    case Command::kTap: {
+    case Command::kTap:
+    case Command::kType: {
       // Each chord: wait until idle, press (modifiers first), wait until idle again, release.
-      while (c.tap < c.taps.size()) {
+      const size_t chords = c.kind == Command::kTap ? 1 : c.text.size();
+      std::array<uint8_t, 2> buf{};
+      while (c.tap < chords) {
         if (!idle) return false;
-        auto& chord = c.taps[c.tap];
+        const std::span<const uint8_t> chord = c.kind == Command::kTap
+                                                   ? std::span<const uint8_t>(c.keys)
+                                                   : TypeChord(c.text[c.tap], buf);
         if (c.phase == 0) {
           for (uint8_t k : chord) Press(m, k);
           c.phase = 1;

@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -115,11 +116,23 @@ TEST(Headless, EndingsAreReported) {
 }
 
 TEST(Headless, BadScriptLinesNameTheirLine) {
+  using namespace std::string_literals;
+  const std::string x80(80, 'x');
   const struct {
-    const char* script;
-    const char* message;
+    std::string script;
+    std::string message;
   } cases[] = {
       {"tap NOSUCH\n", "drillsim: line 1: unknown key NOSUCH"},
+      {"tap A\0B\n"s, "drillsim: line 1: unknown key A\\0B"},
+      {"tap A\x01\n", "drillsim: line 1: unknown key A\\x01"},
+      {std::string(300, 'x') + "\n", "drillsim: line 1: unknown command " + x80 + "..."},
+      {std::string(79, 'x') + "\xC3\xA9yy\n",
+       "drillsim: line 1: unknown command " + std::string(79, 'x') + "..."},
+      {"tap A " + std::string(100, 'y') + "\n",
+       "drillsim: line 1: unknown key " + std::string(80, 'y') + "..."},
+      {"after +5\n", "drillsim: line 1: after needs a number of milliseconds"},
+      {"after -0\n", "drillsim: line 1: after needs a number of milliseconds"},
+      {"after 5 5\n", "drillsim: line 1: after needs a number of milliseconds"},
       {"# comment\n\nfrobnicate\n", "drillsim: line 3: unknown command frobnicate"},
       {"after soon\n", "drillsim: line 1: after needs a number of milliseconds"},
       {"lock NUM on\n", "drillsim: line 1: lock takes KANA or CAPS, then on or off"},
@@ -130,9 +143,28 @@ TEST(Headless, BadScriptLinesNameTheirLine) {
   };
   for (const auto& c : cases) {
     const SimResult r = Simulate(EchoProgram, c.script);
-    EXPECT_EQ(r.exit_code, 2) << c.script;
+    EXPECT_EQ(r.exit_code, 2) << c.message;
     EXPECT_EQ(r.output, c.message);
   }
+}
+
+TEST(Headless, TypingALongTextCostsAFewTimesItsSize) {
+  if (mallinfo2().uordblks == 0) GTEST_SKIP() << "this allocator keeps no count (sanitizers)";
+  const std::string text(200'000, 'a');
+  const std::string script = "type " + text + "\n";
+  const size_t before = mallinfo2().uordblks;
+  size_t grown = 0;
+  long taken = 0;
+  Simulate(
+      [&](Machine& m) {
+        for (;;) {
+          if (!m.Inkey()) continue;
+          if (taken++ == 0) grown = mallinfo2().uordblks - before;
+        }
+      },
+      script);
+  EXPECT_EQ(taken, static_cast<long>(text.size()));
+  EXPECT_LT(grown, 8 * text.size()) << "heap grown by the time the first key was taken";
 }
 
 TEST(Headless, TheClosingLineSaysMenuOnlyWhenMenuExeRan) {
