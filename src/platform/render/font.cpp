@@ -120,17 +120,9 @@ struct Font::Impl {
   }
 
   bool Resolve(uint16_t code, Rows& out) {
-    uint32_t cp = 0;
     const bool single = code < 0x100;
-    if (single) {
-      if (!IsPrintableSingleByte(code)) return false;
-      const unsigned char b = static_cast<unsigned char>(code);
-      cp = decoder.Decode(&b, 1);
-    } else {
-      const unsigned char b[2] = {static_cast<unsigned char>(code >> 8),
-                                  static_cast<unsigned char>(code & 0xFF)};
-      cp = decoder.Decode(b, 2);
-    }
+    if (single && !IsPrintableSingleByte(code)) return false;
+    const uint32_t cp = CodePointOf(code);
     if (cp == 0) return false;
     const int i = Find(cp);
     if (i < 0) return false;
@@ -154,35 +146,38 @@ struct Font::Impl {
     return s == kPresent ? &by_code[code] : nullptr;
   }
 
-  // Lines "XXXX:" + 32 hex digits (8x16) or 64 (16x16); other lines are passed over.
-  void Parse(const std::string& text) {
+  // Lines "XXXX:" + 32 hex digits (8x16) or 64 (16x16); blank lines are passed over. The
+  // number of the first line that is neither, or 0 when every line is.
+  long Parse(const std::string& text) {
     code_points.reserve(text.size() / 40);
     rows.reserve(text.size() / 40);
     widths.reserve(text.size() / 40);
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (p < end) {
+    for (long line = 1; p < end; ++line) {
       const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
       if (!eol) eol = end;
-      ParseLine(p, eol);
+      if (!ParseLine(p, eol)) return line;
       p = eol + 1;
     }
     if (!std::is_sorted(code_points.begin(), code_points.end())) SortByCodePoint();
+    return 0;
   }
 
-  void ParseLine(const char* p, const char* eol) {
+  bool ParseLine(const char* p, const char* eol) {
     if (eol > p && eol[-1] == '\r') --eol;
+    if (p == eol) return true;
     uint32_t cp = 0;
     int digits = 0;
     for (; p < eol && *p != ':'; ++p, ++digits) {
       const int d = HexDigit(*p);
-      if (d == kNoDigit || digits == 6) return;
+      if (d == kNoDigit || digits == 6) return false;
       cp = cp << 4 | static_cast<uint32_t>(d);
     }
-    if (p == eol || digits == 0) return;
+    if (p == eol || digits == 0) return false;
     ++p;
     const long len = eol - p;
-    if (len != 32 && len != 64) return;
+    if (len != 32 && len != 64) return false;
     const int width = len == 32 ? 8 : 16;
     const int per_row = width / 4;
     Rows r{};
@@ -190,7 +185,7 @@ struct Font::Impl {
       unsigned v = 0;
       for (int k = 0; k < per_row; ++k) {
         const int d = HexDigit(*p++);
-        if (d == kNoDigit) return;
+        if (d == kNoDigit) return false;
         v = v << 4 | static_cast<unsigned>(d);
       }
       r[row] = static_cast<uint16_t>(width == 8 ? v << 8 : v);
@@ -198,6 +193,32 @@ struct Font::Impl {
     code_points.push_back(cp);
     rows.push_back(r);
     widths.push_back(static_cast<uint8_t>(width));
+    return true;
+  }
+
+  // Every character the drills can show must have its glyph: each JIS X 0208 code CP932 has a
+  // character for, and the printable single bytes (ASCII, half-width katakana). Resolving them
+  // here also fills the table pictures read. Returns the codes (text-plane codes, as
+  // CellGlyph takes) whose character has no glyph.
+  std::vector<uint16_t> MissingGlyphs() {
+    std::vector<uint16_t> missing;
+    // A code without a glyph is missing only when CP932 has a character for it.
+    auto check = [&](uint16_t code) {
+      if (!ByCode(code) && CodePointOf(code) != 0) missing.push_back(code);
+    };
+    for (uint16_t code = 0; code < 0x100; ++code)
+      if (IsPrintableSingleByte(code)) check(code);
+    for (int j1 = 0x21; j1 <= 0x7E; ++j1)
+      for (int j2 = 0x21; j2 <= 0x7E; ++j2) check(JisToSjis(static_cast<uint16_t>(j1 << 8 | j2)));
+    return missing;
+  }
+
+  // The code point of a text-plane code (below 100h a single byte, otherwise Shift-JIS); 0
+  // when CP932 has no character for it.
+  uint32_t CodePointOf(uint16_t code) {
+    const unsigned char b[2] = {static_cast<unsigned char>(code >> 8),
+                                static_cast<unsigned char>(code & 0xFF)};
+    return code < 0x100 ? decoder.Decode(b + 1, 1) : decoder.Decode(b, 2);
   }
 
   void SortByCodePoint() {
@@ -228,11 +249,22 @@ Font& Font::operator=(Font&&) noexcept = default;
 
 Font Font::Load(const std::string& path) {
   const std::string text = ReadWholeFile(path);
+  const std::string reinstall = std::string(" (reinstall the Debian package ") + kFontPackage + ")";
   Font font;
-  font.impl_->Parse(text);
+  if (const long line = font.impl_->Parse(text)) {
+    throw FontMissing("drill: font file " + path + " is damaged: line " + std::to_string(line) +
+                      " is not a glyph" + reinstall);
+  }
   if (font.impl_->code_points.empty()) {
     throw FontMissing("drill: font file " + path + " holds no glyphs (install the Debian package " +
                       kFontPackage + ")");
+  }
+  const std::vector<uint16_t> missing = font.impl_->MissingGlyphs();
+  if (!missing.empty()) {
+    char first[16];
+    std::snprintf(first, sizeof first, "U+%04X", font.impl_->CodePointOf(missing[0]));
+    throw FontMissing("drill: font file " + path + " lacks " + std::to_string(missing.size()) +
+                      " glyphs the drills show, " + first + " the first" + reinstall);
   }
   return font;
 }

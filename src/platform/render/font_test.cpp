@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/render/picture.h"
@@ -41,37 +43,86 @@ TEST(FontTest, MissingFileNamesTheFileAndThePackageInOneLine) {
   }
 }
 
-TEST(FontTest, ReadsHalfAndFullWidthLinesAndPassesOverBadOnes) {
-  const auto path = std::filesystem::path(testing::TempDir()) / "font_test_small.hex";
-  {
-    std::ofstream f(path, std::ios::binary);
-    // Out of order on purpose, one line with CR LF, and lines that are not glyphs.
-    f << "3042:" << std::string(60, '0') << "8001\r\n"
-      << "0041:0000000018242442427E424242420000\n"
-      << "# a comment\n"
-      << "0042:00FF\n"
-      << "0043:0000000018242442427E42424242000G\n"
-      << "1F600:" << std::string(30, '0') << "ff\n"
-      << "0044:FF000000000000000000000000000081";  // no line end at the end of the file
-  }
-  const Font font = Font::Load(path.string());
+// The text of the installed font, to which a test adds or from which it takes lines.
+const std::string& RealFontText() {
+  static const std::string text = [] {
+    std::ifstream in(kFontFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  return text;
+}
+
+std::string WriteFontFile(const std::string& name, const std::string& text) {
+  const auto path = std::filesystem::path(testing::TempDir()) / name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
+}
+
+TEST(FontTest, ReadsHalfAndFullWidthLines) {
+  // Lines of private-use characters (the font has none) after the whole font: out of order on
+  // purpose, one line with CR LF, a blank line, and no line end at the end of the file.
+  const std::string path = WriteFontFile(
+      "font_test_small.hex", RealFontText() + "E042:" + std::string(60, '0') + "8001\r\n" +
+                                 "E041:0000000018242442427E424242420000\n\n" +
+                                 "F0600:" + std::string(30, '0') + "ff\n" +
+                                 "E044:FF000000000000000000000000000081");
+  const Font font = Font::Load(path);
 
   int width = 0;
-  const Rows a = RowsOf(font, 0x41, &width);
+  const Rows a = RowsOf(font, 0xE041, &width);
   EXPECT_EQ(width, 8);
   EXPECT_EQ(a[4], 0x1800) << "an 8-wide row belongs in the high byte";
   EXPECT_EQ(a[9], 0x7E00);
 
-  const Rows hira = RowsOf(font, 0x3042, &width);
+  const Rows wide = RowsOf(font, 0xE042, &width);
   EXPECT_EQ(width, 16);
-  EXPECT_EQ(hira[15], 0x8001);
-  EXPECT_EQ(hira[0], 0);
+  EXPECT_EQ(wide[15], 0x8001);
+  EXPECT_EQ(wide[0], 0);
 
-  EXPECT_EQ(RowsOf(font, 0x1F600, &width)[15], 0xFF00) << "five-digit code points are read";
-  EXPECT_EQ(RowsOf(font, 0x44, &width)[15], 0x8100) << "the last line needs no line end";
-  EXPECT_EQ(font.Glyph(0x42, &width), nullptr) << "a short line is no glyph";
-  EXPECT_EQ(font.Glyph(0x43, &width), nullptr) << "a line with a bad digit is no glyph";
-  EXPECT_EQ(font.Glyph(0x45, &width), nullptr);
+  EXPECT_EQ(RowsOf(font, 0xF0600, &width)[15], 0xFF00) << "five-digit code points are read";
+  EXPECT_EQ(RowsOf(font, 0xE044, &width)[15], 0x8100) << "the last line needs no line end";
+  EXPECT_EQ(font.Glyph(0xE045, &width), nullptr);
+}
+
+TEST(FontTest, DamagedOrIncompleteFileIsRefusedNamingFileLineAndPackage) {
+  const std::string& real = RealFontText();
+  const std::string next_line = std::to_string(std::count(real.begin(), real.end(), '\n') + 1);
+  const std::string package = " (reinstall the Debian package unifont)";
+  const std::string hiragana_a =
+      "3042:00000100010001601F800200022003F806240A421282210222041C0800300000\n";
+  std::string without_a = real;
+  without_a.erase(without_a.find(hiragana_a), hiragana_a.size());
+  const struct {
+    const char* what;
+    std::string text;
+    std::string message;  // after "drill: font file PATH "
+  } cases[] = {
+      {"a comment", "# a comment\n" + real, "is damaged: line 1 is not a glyph" + package},
+      {"a short glyph", real + "E042:00FF\n",
+       "is damaged: line " + next_line + " is not a glyph" + package},
+      {"a bad digit", real + "E043:0000000018242442427E42424242000G\n",
+       "is damaged: line " + next_line + " is not a glyph" + package},
+      {"a digit too many", real + "E043:0000000018242442427E424242420000F\n",
+       "is damaged: line " + next_line + " is not a glyph" + package},
+      {"no code point", real + ":0000000018242442427E424242420000\n",
+       "is damaged: line " + next_line + " is not a glyph" + package},
+      {"the last line cut short", real.substr(0, real.size() - 20),
+       "is damaged: line " + std::to_string(std::stol(next_line) - 1) + " is not a glyph" +
+           package},
+      {"hiragana a missing", without_a,
+       "lacks 1 glyphs the drills show, U+3042 the first" + package},
+      {"the Japanese glyphs missing", real.substr(0, real.find("\n0080:") + 1),
+       "lacks 7399 glyphs the drills show, U+FF61 the first" + package},
+  };
+  for (const auto& c : cases) {
+    const std::string path = WriteFontFile("font_test_damaged.hex", c.text);
+    try {
+      Font::Load(path);
+      ADD_FAILURE() << c.what << ": the font was taken";
+    } catch (const FontMissing& e) {
+      EXPECT_EQ(std::string(e.what()), "drill: font file " + path + " " + c.message) << c.what;
+    }
+  }
 }
 
 TEST(FontTest, EmptyFileIsRefused) {
