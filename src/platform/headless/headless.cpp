@@ -359,7 +359,6 @@ SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& s
   SimResult r;
   try {
     r.exit_code = m.Run([&] { program(m); });
-    r.ended = true;
     r.menu = backend.menu_started();
     r.menu_error = backend.menu_error();
     out << "end: exit " << r.exit_code << (r.menu ? " menu" : "") << "\n";

@@ -87,8 +87,9 @@ struct SimResult {
   int exit_code = 0;
   bool menu = false;       // MENU.EXE was started
   std::string menu_error;  // why MENU.EXE could not be started, when it was tried and failed
+  // How the run stopped; kWaiting too when the program ended by itself (its closing line
+  // then says "end: exit").
   SimStop::Kind stop = SimStop::kWaiting;
-  bool ended = false;  // the program ended by itself (exit_code is its own)
 };
 SimResult Simulate(const std::function<void(Machine&)>& program, const std::string& script,
                    TimeOfDay start = {}, const Font* font = nullptr,
