@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   try {
     font.emplace(pc98::Font::Load());
   } catch (const pc98::FontMissing& e) {
-    std::cerr << e.what() << "\n";
+    std::cerr << "drillsim: " << e.what() << "\n";
     return 1;
   }
   const pc98::SimResult r = pc98::Simulate([&](pc98::Machine& m) { entry->make(m)->MainLoop(); },

@@ -35,19 +35,18 @@ int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 std::string ReadWholeFile(const std::string& path) {
   const std::string missing =
-      "drill: font file " + path + " is missing (install the Debian package " + kFontPackage + ")";
+      "font file " + path + " is missing (install the Debian package " + kFontPackage + ")";
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) {
     if (errno == ENOENT) throw FontMissing(missing);
-    throw FontMissing("drill: font file " + path + " cannot be read (" + std::strerror(errno) +
-                      ")");
+    throw FontMissing("font file " + path + " cannot be read (" + std::strerror(errno) + ")");
   }
   std::string text;
   char buf[1 << 16];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
   if (std::ferror(f.get())) {
-    throw FontMissing("drill: font file " + path + " cannot be read");
+    throw FontMissing("font file " + path + " cannot be read");
   }
   return text;
 }
@@ -57,7 +56,7 @@ class Cp932Decoder {
  public:
   Cp932Decoder() : cd_(iconv_open("UTF-32LE", "CP932")) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error("drill: iconv cannot convert from CP932");
+      throw std::runtime_error("iconv cannot convert from CP932");
     }
   }
   ~Cp932Decoder() { iconv_close(cd_); }
@@ -252,18 +251,18 @@ Font Font::Load(const std::string& path) {
   const std::string reinstall = std::string(" (reinstall the Debian package ") + kFontPackage + ")";
   Font font;
   if (const long line = font.impl_->Parse(text)) {
-    throw FontMissing("drill: font file " + path + " is damaged: line " + std::to_string(line) +
+    throw FontMissing("font file " + path + " is damaged: line " + std::to_string(line) +
                       " is not a glyph" + reinstall);
   }
   if (font.impl_->code_points.empty()) {
-    throw FontMissing("drill: font file " + path + " holds no glyphs (install the Debian package " +
+    throw FontMissing("font file " + path + " holds no glyphs (install the Debian package " +
                       kFontPackage + ")");
   }
   const std::vector<uint16_t> missing = font.impl_->MissingGlyphs();
   if (!missing.empty()) {
     char first[16];
     std::snprintf(first, sizeof first, "U+%04X", font.impl_->CodePointOf(missing[0]));
-    throw FontMissing("drill: font file " + path + " lacks " + std::to_string(missing.size()) +
+    throw FontMissing("font file " + path + " lacks " + std::to_string(missing.size()) +
                       " glyphs the drills show, " + first + " the first" + reinstall);
   }
   return font;

@@ -38,7 +38,7 @@ TEST(FontTest, MissingFileNamesTheFileAndThePackageInOneLine) {
     FAIL() << "loading a missing font did not throw";
   } catch (const FontMissing& e) {
     EXPECT_EQ(std::string(e.what()),
-              "drill: font file /nonexistent/unifont_jp.hex is missing (install the Debian "
+              "font file /nonexistent/unifont_jp.hex is missing (install the Debian "
               "package unifont)");
   }
 }
@@ -95,7 +95,7 @@ TEST(FontTest, DamagedOrIncompleteFileIsRefusedNamingFileLineAndPackage) {
   const struct {
     const char* what;
     std::string text;
-    std::string message;  // after "drill: font file PATH "
+    std::string message;  // after "font file PATH "
   } cases[] = {
       {"a comment", "# a comment\n" + real, "is damaged: line 1 is not a glyph" + package},
       {"a short glyph", real + "E042:00FF\n",
@@ -120,7 +120,7 @@ TEST(FontTest, DamagedOrIncompleteFileIsRefusedNamingFileLineAndPackage) {
       Font::Load(path);
       ADD_FAILURE() << c.what << ": the font was taken";
     } catch (const FontMissing& e) {
-      EXPECT_EQ(std::string(e.what()), "drill: font file " + path + " " + c.message) << c.what;
+      EXPECT_EQ(std::string(e.what()), "font file " + path + " " + c.message) << c.what;
     }
   }
 }
