@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Runs one scenario through drillsim and compares the whole output with the expected one.
+# Runs one scenario through drillsim and compares the whole output with the expected one: each
+# dump's text rows, attribute rows and graphics line (a digest of the graphics plane), and the
+# closing line.
 #   run_scenario.sh DRILLSIM DRILL DIR        compare (a missing expected is written, and fails)
 #   REGEN=1 run_scenario.sh DRILLSIM DRILL DIR rewrite the expected output
+# On a mismatch the actual output is written to DIR/actual and, for each dump whose graphics
+# line differs, the picture drillsim drew at that dump to DIR/actual-N.png (N counting the
+# dumps from 1); both are git-ignored and removed by the next run that passes.
 set -u
 drillsim=$1 drill=$2 dir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+rm -f "$dir"/actual-*.png
 if [ -f "$dir/MENU.EXE" ]; then
   cp "$dir/MENU.EXE" "$work/MENU.EXE"
   chmod +x "$work/MENU.EXE"
 fi
 args=()
 if [ -f "$dir/args" ]; then read -r -a args < "$dir/args"; fi
-(cd "$work" && "$drillsim" "$drill" "${args[@]}" --script "$dir/script" --out "$work/out" 2> "$work/err")
+mkdir "$work/pictures"
+(cd "$work" && "$drillsim" "$drill" "${args[@]}" --script "$dir/script" --out "$work/out" \
+  --pictures "$work/pictures" 2> "$work/err")
 rc=$?
 if [ -s "$work/err" ]; then cat "$work/err" >&2; fi
 if [ "$rc" -ne 0 ] && [ "$rc" -ne 3 ]; then
@@ -35,5 +43,15 @@ if cmp -s "$work/out" "$dir/expected"; then
 fi
 cp "$work/out" "$dir/actual"
 diff -u "$dir/expected" "$dir/actual" | head -n 80
+# The dumps in order: their headers and graphics lines, expected and actual.
+mapfile -t heads < <(grep -- '^--- dump ' "$work/out")
+mapfile -t want < <(grep -- '^--- graphics ' "$dir/expected")
+mapfile -t got < <(grep -- '^--- graphics ' "$work/out")
+for i in "${!got[@]}"; do
+  [ "${got[$i]}" = "${want[$i]:-}" ] && continue
+  n=$((i + 1))
+  cp "$work/pictures/$n.png" "$dir/actual-$n.png"
+  echo "graphics of dump $n (${heads[$i]#--- }) differ: its picture is in $dir/actual-$n.png" >&2
+done
 echo "scenario $drill/$(basename "$dir") differs; actual output in $dir/actual" >&2
 exit 1

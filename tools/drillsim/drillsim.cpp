@@ -1,4 +1,4 @@
-// drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE]
+// drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE] [--pictures DIR]
 // Runs a drill headless in the current directory from a key script; see the README.
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +17,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE]\n"
+  std::cerr << "usage: drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE]"
+               " [--pictures DIR]\n"
             << "drills:";
   for (const auto& d : drills::AllDrills()) std::cerr << ' ' << d.name;
   std::cerr << "\n";
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     return Usage();
   }
   pc98::TimeOfDay start;
-  std::string script_file = "-", out_file;
+  std::string script_file = "-", out_file, picture_dir;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
       script_file = v;
     } else if (a == "--out") {
       out_file = v;
+    } else if (a == "--pictures") {
+      picture_dir = v;
     } else {
       return Usage();
     }
@@ -155,7 +158,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const pc98::SimResult r = pc98::Simulate([&](pc98::Machine& m) { entry->make(m)->MainLoop(); },
-                                           script, out, start, &*font);
+                                           script, out, start, &*font, nullptr, picture_dir);
   if (!r.menu_error.empty())
     std::cerr << "drillsim: could not start MENU.EXE: " << r.menu_error << "\n";
   switch (r.stop) {

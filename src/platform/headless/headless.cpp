@@ -333,10 +333,21 @@ std::string ScreenText(const Machine& m) {
   return s;
 }
 
+std::string GraphicsLine(const Machine& m) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (int y = 0; y < Machine::kDotsY; ++y)
+    for (int x = 0; x < Machine::kDotsX; ++x) h = (h ^ m.dot(x, y)) * 0x100000001B3ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(h));
+  return std::string("--- graphics ") + hex + "\n";
+}
+
 void Headless::Dump(Machine& m, const std::string& label) {
+  ++dumps_;
   out_ << "--- dump " << (label.empty() ? "" : label + " ") << "at " << now_us_ / 1000 << " ms\n"
-       << ScreenText(m);
+       << ScreenText(m) << GraphicsLine(m);
   Flush();
+  if (!picture_dir.empty()) Png(m, picture_dir + "/" + std::to_string(dumps_) + ".png");
 }
 
 void Headless::Png(Machine& m, const std::string& file) {
@@ -352,9 +363,10 @@ void Headless::Png(Machine& m, const std::string& file) {
 
 SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& script,
                    std::ostream& out, TimeOfDay start, const Font* font,
-                   const std::function<void(Machine&)>& inspect) {
+                   const std::function<void(Machine&)>& inspect, const std::string& picture_dir) {
   Headless backend(script, out, start, font);
   if (inspect) backend.on_command = inspect;
+  backend.picture_dir = picture_dir;
   Machine m(backend, font);
   SimResult r;
   try {

@@ -50,6 +50,9 @@ class Headless : public Backend {
   uint64_t limit_us = 600ull * 60 * 1000 * 1000;
   // Called after each script command has been carried out (the fuzzer watches the machine).
   std::function<void(Machine&)> on_command;
+  // When set, the picture of every dump is also written there as N.png, N counting the dumps
+  // from 1 (needs the font): what a scenario shows where its graphics line differs.
+  std::string picture_dir;
 
  private:
   struct Command;
@@ -71,6 +74,7 @@ class Headless : public Backend {
   uint64_t clock_base_us_ = 0;  // virtual moment the clock was last set
   long clock_base_s_ = 0;       // time of day then, in seconds
   int line_no_ = 0;
+  int dumps_ = 0;
   bool script_done_ = false;
   bool menu_started_ = false;
   std::string menu_error_;
@@ -97,10 +101,15 @@ SimResult Simulate(const std::function<void(Machine&)>& program, const std::stri
 // The same with streams: what drillsim runs.
 SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& script,
                    std::ostream& out, TimeOfDay start, const Font* font,
-                   const std::function<void(Machine&)>& inspect = nullptr);
+                   const std::function<void(Machine&)>& inspect = nullptr,
+                   const std::string& picture_dir = "");
 
 // The text of the screen as a dump writes it (rows, then "--- attr" and the attribute rows).
 std::string ScreenText(const Machine& m);
+// The line a dump writes after the attribute rows: "--- graphics " and 16 hex digits of a
+// 64-bit FNV-1a digest of the graphics plane's colour codes (all 640x200 dots, row by row).
+// Any dot of another colour changes it: a frame, a box or a glyph moved by one dot.
+std::string GraphicsLine(const Machine& m);
 // One console row as UTF-8: a double-byte character once for its two cells, half glyphs as
 // ASCII, empty cells as blanks.
 std::string RowText(const Machine& m, int row);
