@@ -75,6 +75,61 @@ TEST(Headless, VirtualTimeMovesWithPausesAndWaits) {
   EXPECT_LE(ms, 105);
 }
 
+// The lines of a run's output from the first dump's "--- attr" on.
+std::vector<std::string> LinesFromAttr(const std::string& out) {
+  std::istringstream in(out.substr(out.find("--- attr\n")));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+TEST(Headless, ADumpEndsWithADigestOfTheGraphicsPlaneThatSeesEveryDot) {
+  // A box drawn at dot positions, `dx` dots right of where it belongs, in `color`.
+  auto graphics_of = [](int dx, int color) {
+    const SimResult r = Simulate(
+        [&](Machine& m) {
+          m.SetConsoleRows(20);
+          m.Box(100 + dx, 50, 200 + dx, 80, color);
+          for (;;) m.Inkey();
+        },
+        "dump\n");
+    const auto lines = LinesFromAttr(r.output);
+    // The attribute rows, then the graphics line, then the closing line.
+    EXPECT_EQ(lines.size(), 1u + 20 + 1 + 1) << r.output;
+    EXPECT_EQ(lines.back(), "end: waiting");
+    return lines.size() > 21 ? lines[21] : "";
+  };
+  const std::string red = graphics_of(0, 2);
+  EXPECT_TRUE(red.starts_with("--- graphics ")) << red;
+  EXPECT_EQ(red.size(), 13u + 16) << red;
+  EXPECT_EQ(red.find_first_not_of("0123456789ABCDEF", 13), std::string::npos) << red;
+  EXPECT_EQ(graphics_of(0, 2), red) << "the same drawing, the same line";
+  EXPECT_NE(graphics_of(1, 2), red) << "the box one dot to the right";
+  EXPECT_NE(graphics_of(0, 6), red) << "the box in yellow";
+}
+
+TEST(Headless, WithAPictureFolderEveryDumpAlsoWritesItsPicture) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("headless-pics-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const Font font = Font::Load();
+  std::istringstream script("dump first\ntap A\npng " + (dir / "tapped.png").string() +
+                            "\ndump second\n");
+  std::ostringstream out;
+  const SimResult r = Simulate(EchoProgram, script, out, TimeOfDay{}, &font, nullptr, dir.string());
+  EXPECT_EQ(r.exit_code, 0) << out.str();
+  auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_TRUE(fs::exists(dir / "1.png"));
+  ASSERT_TRUE(fs::exists(dir / "2.png"));
+  EXPECT_FALSE(fs::exists(dir / "3.png"));
+  EXPECT_EQ(bytes(dir / "2.png"), bytes(dir / "tapped.png")) << "the second dump's picture";
+  EXPECT_NE(bytes(dir / "1.png"), bytes(dir / "2.png")) << "the first is from before the tap";
+  fs::remove_all(dir);
+}
+
 TEST(Headless, ClockFollowsVirtualTime) {
   TimeOfDay seen;
   const SimResult r = Simulate(
