@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Rewrites the expected output of every scenario (or of one drill's) after a deliberate change.
+# Rewrites the expected output of every scenario (or of one drill's) after a deliberate change:
+# each dump's text rows, attribute rows and graphics line. The picture of each dump whose
+# graphics line changed is left beside the scenario's expected output as actual-N.png
+# (git-ignored), to be looked at before the change is committed.
 #   tests/regen_scenarios.sh [DRILL]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -6,7 +6,9 @@
 #   REGEN=1 run_scenario.sh DRILLSIM DRILL DIR rewrite the expected output
 # On a mismatch the actual output is written to DIR/actual and, for each dump whose graphics
 # line differs, the picture drillsim drew at that dump to DIR/actual-N.png (N counting the
-# dumps from 1); both are git-ignored and removed by the next run that passes.
+# dumps from 1); both are git-ignored and removed by the next run. A rewrite leaves the
+# pictures of the dumps whose graphics it changed (a new expected output: of all its dumps) in
+# the same way, to be looked at.
 set -u
 drillsim=$1 drill=$2 dir=$3
 work=$(mktemp -d)
@@ -16,6 +18,20 @@ if [ -f "$dir/MENU.EXE" ]; then
   cp "$dir/MENU.EXE" "$work/MENU.EXE"
   chmod +x "$work/MENU.EXE"
 fi
+# Writes the picture of each dump whose graphics line in the new output differs from the one in
+# file $1 to DIR/actual-N.png, and names it.
+pictures_of_changed_graphics() {
+  local heads want got i n
+  mapfile -t heads < <(grep -- '^--- dump ' "$work/out")
+  mapfile -t want < <(grep -- '^--- graphics ' "$1")
+  mapfile -t got < <(grep -- '^--- graphics ' "$work/out")
+  for i in "${!got[@]}"; do
+    [ "${got[$i]}" = "${want[$i]:-}" ] && continue
+    n=$((i + 1))
+    cp "$work/pictures/$n.png" "$dir/actual-$n.png"
+    echo "graphics of dump $n (${heads[$i]#--- }) differ: its picture is in $dir/actual-$n.png" >&2
+  done
+}
 args=()
 if [ -f "$dir/args" ]; then read -r -a args < "$dir/args"; fi
 mkdir "$work/pictures"
@@ -29,6 +45,9 @@ if [ "$rc" -ne 0 ] && [ "$rc" -ne 3 ]; then
 fi
 if [ "${REGEN:-0}" = 1 ] || [ ! -f "$dir/expected" ]; then
   new=$([ -f "$dir/expected" ] && echo 0 || echo 1)
+  if [ "$new" = 0 ]; then pictures_of_changed_graphics "$dir/expected"; else
+    pictures_of_changed_graphics /dev/null
+  fi
   cp "$work/out" "$dir/expected"
   rm -f "$dir/actual"
   if [ "$new" = 1 ] && [ "${REGEN:-0}" != 1 ]; then
@@ -43,15 +62,6 @@ if cmp -s "$work/out" "$dir/expected"; then
 fi
 cp "$work/out" "$dir/actual"
 diff -u "$dir/expected" "$dir/actual" | head -n 80
-# The dumps in order: their headers and graphics lines, expected and actual.
-mapfile -t heads < <(grep -- '^--- dump ' "$work/out")
-mapfile -t want < <(grep -- '^--- graphics ' "$dir/expected")
-mapfile -t got < <(grep -- '^--- graphics ' "$work/out")
-for i in "${!got[@]}"; do
-  [ "${got[$i]}" = "${want[$i]:-}" ] && continue
-  n=$((i + 1))
-  cp "$work/pictures/$n.png" "$dir/actual-$n.png"
-  echo "graphics of dump $n (${heads[$i]#--- }) differ: its picture is in $dir/actual-$n.png" >&2
-done
+pictures_of_changed_graphics "$dir/expected"
 echo "scenario $drill/$(basename "$dir") differs; actual output in $dir/actual" >&2
 exit 1
