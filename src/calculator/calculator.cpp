@@ -14,7 +14,8 @@ constexpr int FaceRow(int j) { return 9 + 2 * (j - 1); }
 // AC (1,1) and CE (2,1) wear red captions and flash yellow; every other face black and white.
 constexpr bool IsClearKey(int i, int j) { return j == 1 && i <= 2; }
 
-constexpr int kWhite = 7, kBlack = 0, kYellow = 6;
+using namespace pc98::color;
+namespace held = pc98::held;
 
 // A half-width character in a caption record stands for the PC-98 half glyph that shows it.
 std::string WithHalfGlyphs(const std::string& item) {
@@ -77,8 +78,8 @@ void Calculator::CalcLoadKeypad() {
   for (int d = 0; d <= 9; ++d) SUU(d) = WithHalfGlyphs(records_.ReadText());
 }
 
-void Calculator::Band(int row, int col, int count, int hi) {
-  m_.PaintAttr(row, col, count, static_cast<uint8_t>(hi * 16 + 5));
+void Calculator::Band(int row, int col, int count, int color) {
+  m_.PaintAttr(row, col, count, pc98::attr::Band(color));
 }
 
 void Calculator::PrintAt(int col, int row, const std::string& sjis) {
@@ -117,7 +118,7 @@ void Calculator::Draw() {
   for (int j = 1; j <= 5; ++j) {
     for (int i = 1; i <= 4; ++i) {
       PrintAt(FaceCol(i), FaceRow(j), MOJI(i, j));
-      Band(FaceRow(j), FaceCol(i), 2, IsClearKey(i, j) ? 4 : 0);
+      Band(FaceRow(j), FaceCol(i), 2, IsClearKey(i, j) ? kRed : kBlack);
     }
   }
 
@@ -137,16 +138,16 @@ void Calculator::CalcFlashKey(int i, int j) {
   const bool clear_key = IsClearKey(i, j);
   m_.Color(kBlack);
   PrintAt(x, y, MOJI(i, j));
-  Band(y, x, 2, clear_key ? 12 : 14);
+  Band(y, x, 2, clear_key ? kYellow : kWhite);
   m_.Pause(500);
   m_.Color(kWhite);
   PrintAt(x, y, MOJI(i, j));
-  Band(y, x, 2, clear_key ? 4 : 0);
+  Band(y, x, 2, clear_key ? kRed : kBlack);
 }
 
 void Calculator::Run(std::string& I) {
   PrintAt(66, 5, in_use_);
-  Band(5, 66, 10, 8);
+  Band(5, 66, 10, kGreen);
   for (;;) {
     std::optional<uint8_t> byte;
     while (!(byte = m_.Inkey())) {
@@ -168,23 +169,20 @@ void Calculator::Run(std::string& I) {
           state_.CalcDigit(key.ch);
         }
       }
-      if (m_.KeyMatrixRow(0xE1) == 0x7F) {  // RETURN: MR
+      if (m_.Row(held::kReturn)) {  // MR
         CalcFlashKey(4, 5);
         state_.CalcMemoryRecall();
       }
-      const uint8_t help = m_.KeyMatrixRow(0xEA);
-      if (help == 0xF7 || help == 0x77) {  // HELP: CE
+      if (m_.Row(held::kHelp)) {  // CE
         CalcFlashKey(2, 1);
         state_.CalcClearEntry();
       }
     }
-    const uint8_t home = m_.KeyMatrixRow(0xE8);
-    if (home == 0xFE || home == 0xDE) {  // CLR/HOME: AC
+    if (m_.Row(held::kHome)) {  // CLR/HOME: AC
       CalcFlashKey(1, 1);
       state_.CalcAllClear();
     }
-    const uint8_t roll = m_.KeyMatrixRow(0xEB);
-    if (roll == 0xFE || roll == 0xFD) {
+    if (m_.Row(held::kRollUpOrDown)) {
       PrintAt(66, 5, blanks10_);
       return;
     }
@@ -218,7 +216,7 @@ void Calculator::ShowZero() {
 void Calculator::ShowMemoryMark() {
   m_.Color(kBlack);
   PrintAt(65, 6, glyph_m_);
-  Band(6, 64, 3, 4);
+  Band(6, 64, 3, kRed);
   m_.Color(kWhite);
 }
 

@@ -40,7 +40,7 @@ class Calculator : private CalcScreen {
  private:
   void CalcLoadKeypad();
   void CalcFlashKey(int i, int j);
-  void Band(int row, int col, int count, int hi);
+  void Band(int row, int col, int count, int color);  // reversed cells of the colour
   void PrintAt(int col, int row, const std::string& sjis);
 
   // CalcScreen: the display line and the memory mark.

@@ -5,29 +5,33 @@
 
 namespace coefdrill {
 
+using namespace pc98::color;
+namespace held = pc98::held;
+using pc98::attr::High;
+
 fw::Outcome CoefDrill::AnswerLoop() {
-  m_.Color(7);
+  m_.Color(kWhite);
   problem_.CursorTo(1);
   DrawCursorBox();
   for (;;) {
     const uint8_t key = WaitKey();
     // Every test runs for every key, in this order; a special key counts only while it is
     // still held, alone in its row (the row's lock allowed for).
-    if (Row(0xE8, 0xFB, 0xDB)) Move(&EquationProblem::CursorNext);
-    if (Row(0xEA, 0xFB, 0x7B)) Move(&EquationProblem::CursorPrev);
-    if (Row(0xE8, 0xFD, 0xDD)) Move(&EquationProblem::CursorUp);
-    if (Row(0xEA, 0xFD, 0x7D)) Move(&EquationProblem::CursorDown);
-    if (Row(0xEB, 0xFE, 0xFD)) AtomCountTable();  // ROLL UP or ROLL DOWN
+    if (Row(held::kRight)) Move(&EquationProblem::CursorNext);
+    if (Row(held::kLeft)) Move(&EquationProblem::CursorPrev);
+    if (Row(held::kUp)) Move(&EquationProblem::CursorUp);
+    if (Row(held::kDown)) Move(&EquationProblem::CursorDown);
+    if (Row(held::kRollUpOrDown)) AtomCountTable();
     if (key >= '1' && key <= '9') AcceptDigit(key - '0');
-    if (Row(0xE9, 0x7F)) {
+    if (Row(held::kEsc)) {
       GradeAnswers();
       if (IOK == 1) return fw::Outcome::kProblemFinished;
     }
-    if (Row(0xEA, 0xF7, 0x77)) {
+    if (Row(held::kHelp)) {
       CoefficientRulesScreen();
       return fw::Outcome::kHelpLeft;
     }
-    if (Row(0xE8, 0xF7, 0xD7)) ClearField();
+    if (Row(held::kDel)) ClearField();
   }
 }
 
@@ -43,19 +47,19 @@ void CoefDrill::DrawCursorBox() {
   Y1 = b.y1;
   X2 = b.x2;
   Y2 = b.y2;
-  m_.Box(X1, Y1, X2, Y2, 2);
+  m_.Box(X1, Y1, X2, Y2, kRed);
 }
 
 void CoefDrill::EraseCursorBox() {
-  m_.Box(X1, Y1, X2, Y2, 0);
-  m_.Box(X1, Y1, X2, Y2, 7);
+  m_.Box(X1, Y1, X2, Y2, kBlack);
+  m_.Box(X1, Y1, X2, Y2, kWhite);
 }
 
 void CoefDrill::AcceptDigit(int digit) {
   const int col = problem_.CellColumn(problem_.X), row = problem_.CellRow(problem_.X);
   m_.Locate(col, row);
   m_.Print("    ");
-  SaySjis(col + 1, row, CoefficientText(static_cast<int16_t>(digit)), 7);
+  SaySjis(col + 1, row, CoefficientText(static_cast<int16_t>(digit)), kWhite);
   problem_.Cell(problem_.X) = static_cast<int16_t>(digit);
   Move(&EquationProblem::CursorNext);
   if (problem_.MODE == 1) AtomCountTable();
@@ -102,7 +106,7 @@ void CoefDrill::GradeAnswers() {
     case EquationProblem::Judgement::kWrong:
       m_.Locate(29, 3);
       m_.Print(Sj("係数に誤りがあります"));
-      Band(3, fw::BandSpec{20, 29, 6});
+      Band(3, fw::BandSpec{20, 29, High(kMagenta)});
       Pause(20000);
       m_.Locate(29, 3);
       m_.Print(std::string(20, ' '));
@@ -127,7 +131,7 @@ void CoefDrill::MissingCoefficientNotice() {
   m_.Locate(25, 3);
   m_.Print(Sj("すべての係数を入力して下さい"));
   problem_.MissingNotice();
-  Band(3, fw::BandSpec{28, 25, 12});
+  Band(3, fw::BandSpec{28, 25, High(kYellow)});
   Pause(20000);
   m_.Locate(25, 3);
   m_.Print(std::string(30, ' '));

@@ -6,43 +6,48 @@
 
 namespace coefdrill {
 
+using namespace pc98::color;
+using pc98::attr::High;
+
 const fw::DrillValues& CoefValues() {
   static const fw::DrillValues values{
       .name = "coefdrill",
       .quit_drill_phase = {24, 3},
       .quit_blanks = 70,
       .reset_imon = true,
-      .frame_color = 7,
+      .frame_color = kWhite,
       .band_x1 = 155,
       .band_y1 = 8,
       .band_x2 = 450,
       .band_y2 = 40,
-      .band_color = 6,
+      .band_color = kYellow,
       .pause_before_glyphs = 5000,
       .glyph_count = 15,
       .glyph_x0 = 182,
       .glyph_dx = 16,
       .glyph_y = 16,
-      .glyph_fg = 7,
-      .glyph_bg = 1,
+      .glyph_fg = kWhite,
+      .glyph_bg = kBlue,
       .pause_after_glyph = 3000,
       .intro_lines = 2,
       .intro_col = 19,
       .pause_after_char = 2000,
-      .space_prompt_hi = 12,
+      .space_prompt_hi = High(kYellow),
       .seed_with_sum = false,
       .draw_extra = 10,
       .draws_per_call = 1,
+      // clang-format off
       .key_guide =
           {
-              {0, 0, 12, 4, 7, "係数欄移動", 1, 4, "↑↓→←", 2, {8, 2, 14}},
-              {13, 0, 25, 4, 7, "係数の入力", 14, 4, "数字ｋｅｙ", 14, {10, 14, 14}},
-              {26, 0, 36, 4, 7, "係数削除", 27, 4, "ＤＥＬ", 28, {6, 28, 14}},
-              {37, 0, 47, 4, 7, "解答採点", 38, 4, "ＥＳＣ", 39, {6, 39, 10}},
-              {48, 0, 60, 4, 7, "原子数表示", 49, 4, "ＲＯＬＬＵＰ", 48, {12, 48, 10}},
-              {61, 0, 73, 4, 7, "係数の決め方", 61, 4, "ＨＥＬＰ", 63, {10, 62, 10}},
-              {74, 0, 80, 4, 6, "終了", 75, 5, "ｆ・１", 74, {6, 74, 6}},
+              {0, 0, 12, 4, kWhite, "係数欄移動", 1, kGreen, "↑↓→←", 2, {8, 2, High(kWhite)}},
+              {13, 0, 25, 4, kWhite, "係数の入力", 14, kGreen, "数字ｋｅｙ", 14, {10, 14, High(kWhite)}},
+              {26, 0, 36, 4, kWhite, "係数削除", 27, kGreen, "ＤＥＬ", 28, {6, 28, High(kWhite)}},
+              {37, 0, 47, 4, kWhite, "解答採点", 38, kGreen, "ＥＳＣ", 39, {6, 39, High(kCyan)}},
+              {48, 0, 60, 4, kWhite, "原子数表示", 49, kGreen, "ＲＯＬＬＵＰ", 48, {12, 48, High(kCyan)}},
+              {61, 0, 73, 4, kWhite, "係数の決め方", 61, kGreen, "ＨＥＬＰ", 63, {10, 62, High(kCyan)}},
+              {74, 0, 80, 4, kYellow, "終了", 75, kCyan, "ｆ・１", 74, {6, 74, High(kMagenta)}},
           },
+      // clang-format on
       .score_right_col = 79,
       .score_row = 3,
       .score_suffix = "　点",
@@ -52,13 +57,13 @@ const fw::DrillValues& CoefValues() {
       .points = 5,
       .pause_after_right = 0,
       .pause_before_all_correct = 0,
-      .all_correct = {"＊＊＊　正解です　＊＊＊", {27, 3}, {24, 27, 8}, 0},
+      .all_correct = {"＊＊＊　正解です　＊＊＊", {27, 3}, {24, 27, High(kGreen)}, 0},
       .pause_after_all_correct = 25000,
       .new_problem = {"新しい問題を作成します。リタ－ンキ－を押して下さい",
                       {14, 3},
-                      {50, 14, 10},
+                      {50, 14, High(kCyan)},
                       0},
-      .all_done = {"全問終了しました。係数の練習を終わります", {19, 3}, {40, 19, 10}, 0},
+      .all_done = {"全問終了しました。係数の練習を終わります", {19, 3}, {40, 19, High(kCyan)}, 0},
       .pause_not_all_right = 0,
   };
   return values;

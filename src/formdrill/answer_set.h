@@ -7,12 +7,14 @@
 #include <string>
 
 #include "formdrill/form_tables.h"
+#include "platform/colors.h"
 #include "runtime/table.h"
 
 namespace formdrill {
 
-inline constexpr int kFieldColumns = 18;                 // width of an answer field
-inline constexpr int kOpen = 6, kRight = 4, kWrong = 2;  // entry colours
+inline constexpr int kFieldColumns = 18;  // width of an answer field
+inline constexpr int kOpen = pc98::color::kYellow, kRight = pc98::color::kGreen,
+                     kWrong = pc98::color::kRed;  // entry colours
 
 // Where question n stands on the problem screen: questions 1-5 in the left half, 6-10 in the
 // right one, a row every three text rows from row 5. Its label is at QuestionCol(n), the

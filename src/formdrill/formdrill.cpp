@@ -7,12 +7,14 @@
 
 namespace formdrill {
 
+using namespace pc98::color;
+namespace held = pc98::held;
+using pc98::attr::High;
+
 namespace {
 
 // Glyphs of the worked example on the rules screen.
 constexpr uint16_t F = 0x2346, E = 0x2365, O = 0x234F, YA = 0x003E, MRK1 = 0x0032, MRK2 = 0x0033;
-
-constexpr int kWhite = 7, kYellow = 6, kCyan = 5, kGreen = 4, kRed = 2;
 
 }  // namespace
 
@@ -22,53 +24,55 @@ const fw::DrillValues& FormValues() {
       .quit_drill_phase = {24, 2},
       .quit_blanks = 70,
       .reset_imon = false,
-      .frame_color = 7,
+      .frame_color = kWhite,
       .band_x1 = 178,
       .band_y1 = 8,
       .band_x2 = 420,
       .band_y2 = 40,
-      .band_color = 1,
+      .band_color = kBlue,
       .pause_before_glyphs = 0,
       .glyph_count = 6,
       .glyph_x0 = 210,
       .glyph_dx = 32,
       .glyph_y = 16,
-      .glyph_fg = 7,
-      .glyph_bg = 1,
+      .glyph_fg = kWhite,
+      .glyph_bg = kBlue,
       .pause_after_glyph = 0,
       .intro_lines = 2,
       .intro_col = 17,
       .pause_after_char = 800,
-      .space_prompt_hi = 12,
+      .space_prompt_hi = High(kYellow),
       .seed_with_sum = false,
       .draw_extra = 0,
       .draws_per_call = 10,
+      // clang-format off
       .key_guide =
           {
-              {0, 0, 13, 2, 7, "解答欄移動", 1, 4, "↑↓→←", 2, {8, 2, 14}},
-              {13, 0, 33, 2, 7, "大文字<--->小文字", 14, 4, "ＳＰＡＣＥ", 17, {10, 17, 14}},
-              {33, 0, 44, 2, 7, "一字削除", 34, 4, "ＢＳ", 36, {4, 36, 14}},
-              {44, 0, 54, 2, 7, "全式削除", 45, 4, "ＤＥＬ", 46, {6, 46, 14}},
-              {55, 0, 63, 2, 7, "解答採点", 55, 4, "ＥＳＣ", 56, {6, 56, 10}},
-              {64, 0, 72, 2, 7, "イオン表", 64, 4, "ＨＥＬＰ", 64, {8, 64, 10}},
-              {74, 0, 80, 2, 6, "終了", 75, 5, "ｆ・１", 74, {6, 74, 6}},
+              {0, 0, 13, 2, kWhite, "解答欄移動", 1, kGreen, "↑↓→←", 2, {8, 2, High(kWhite)}},
+              {13, 0, 33, 2, kWhite, "大文字<--->小文字", 14, kGreen, "ＳＰＡＣＥ", 17, {10, 17, High(kWhite)}},
+              {33, 0, 44, 2, kWhite, "一字削除", 34, kGreen, "ＢＳ", 36, {4, 36, High(kWhite)}},
+              {44, 0, 54, 2, kWhite, "全式削除", 45, kGreen, "ＤＥＬ", 46, {6, 46, High(kWhite)}},
+              {55, 0, 63, 2, kWhite, "解答採点", 55, kGreen, "ＥＳＣ", 56, {6, 56, High(kCyan)}},
+              {64, 0, 72, 2, kWhite, "イオン表", 64, kGreen, "ＨＥＬＰ", 64, {8, 64, High(kCyan)}},
+              {74, 0, 80, 2, kYellow, "終了", 75, kCyan, "ｆ・１", 74, {6, 74, High(kMagenta)}},
           },
+      // clang-format on
       .score_right_col = 79,
       .score_row = 2,
       .score_suffix = "点",
       .message_row = 2,
-      .legend = {"［採点］　　［緑：正解　　赤：誤答］", {22, 2}, {36, 22, 12}, 0},
+      .legend = {"［採点］　　［緑：正解　　赤：誤答］", {22, 2}, {36, 22, High(kYellow)}, 0},
       .retype_pause = 800,
       .points = 1,
       .pause_after_right = 500,
       .pause_before_all_correct = 10000,
-      .all_correct = {"全問　正解です", {33, 2}, {36, 22, 8}, 69},
+      .all_correct = {"全問　正解です", {33, 2}, {36, 22, High(kGreen)}, 69},
       .pause_after_all_correct = 20000,
       .new_problem = {"リタ－ンキ－を押して下さい。新しい問題を作成します。",
                       {13, 2},
-                      {52, 13, 10},
+                      {52, 13, High(kCyan)},
                       0},
-      .all_done = {"全問題終了しました。練習を終わります。", {21, 2}, {38, 21, 4}, 69},
+      .all_done = {"全問題終了しました。練習を終わります。", {21, 2}, {38, 21, High(kRed)}, 69},
       .pause_not_all_right = 0,
       .pick_green_at_clear = true,
   };
@@ -209,32 +213,32 @@ fw::Outcome FormDrill::AnswerLoop() {
   DrawCursorBox();
   for (;;) {
     const uint8_t key = WaitKey();
-    if (Row(0xE9, 0x7F)) {  // ESC: grade
+    if (Row(held::kEsc)) {  // grade
       ISAI = 1;
       ISAIX = 1;
       problem_.CommitEntry();
       RedrawField();
       if (GradeAnswers()) return fw::Outcome::kNextSet;
     }
-    if (Row(0xEA, 0xF7, 0x77)) {  // HELP: the ion table
+    if (Row(held::kHelp)) {  // the ion table
       problem_.CommitEntry();
       IonTableScreen();
       return fw::Outcome::kIonTableLeft;
     }
-    if (Row(0xE8, 0xFB, 0xDB)) Move(&AnswerSet::CursorNext);
-    if (Row(0xEA, 0xFB, 0x7B)) Move(&AnswerSet::CursorPrev);
-    if (Row(0xE8, 0xFD, 0xDD)) Move(&AnswerSet::CursorUp);
-    if (Row(0xEA, 0xFD, 0x7D)) Move(&AnswerSet::CursorDown);
+    if (Row(held::kRight)) Move(&AnswerSet::CursorNext);
+    if (Row(held::kLeft)) Move(&AnswerSet::CursorPrev);
+    if (Row(held::kUp)) Move(&AnswerSet::CursorUp);
+    if (Row(held::kDown)) Move(&AnswerSet::CursorDown);
 
     // A field graded right takes no editing key.
     if (problem_.SEIGO(problem_.TNO()) == 1) continue;
 
-    if (Row(0xE8, 0xF7, 0xD7)) {  // DEL
+    if (Row(held::kDel)) {
       problem_.ClearField();
       m_.Color(kOpen);
       BlankField();
     }
-    if (Row(0xEC, 0xFE)) {  // BS
+    if (Row(held::kBs)) {
       if (problem_.DeleteChar()) {
         m_.Color(kOpen);
         BlankField();
@@ -243,7 +247,7 @@ fw::Outcome FormDrill::AnswerLoop() {
         PrintInField(problem_.SIKI);
       }
     }
-    if (Row(0xE9, 0xBF)) {  // SPACE
+    if (Row(held::kSpace)) {
       if (problem_.ToggleCase()) ShowPending();
     }
 
@@ -254,12 +258,12 @@ fw::Outcome FormDrill::AnswerLoop() {
     // keycaps' "(" and ")") or under the byte of another key; their own unshifted bytes, "8"
     // and "9", type the digit alone.
     const bool digit = key >= '0' && key <= '9';
-    if (Row(0xE7, 0xFE) && key != '8') {
+    if (Row(held::kEight) && key != '8') {
       problem_.AcceptOpenParen();
       problem_.CommitEntry();
       RedrawField();
     }
-    if (Row(0xE7, 0xFD) && key != '9') {
+    if (Row(held::kNine) && key != '9') {
       problem_.AcceptCloseParen();
       problem_.CommitEntry();
       RedrawField();
@@ -328,8 +332,8 @@ void FormDrill::IonTableScreen() {
     bool rules = false;
     while (!rules) {
       WaitKey();
-      if (Row(0xE9, 0x7F)) return;
-      rules = Row(0xEA, 0xF7, 0x77);
+      if (Row(held::kEsc)) return;
+      rules = Row(held::kHelp);
     }
     // The rules screen is left with ESC; this screen is then drawn anew.
     FormulaRulesScreen();
@@ -385,9 +389,9 @@ void FormDrill::DrawIonTable() {
   m_.Print(Sj("です］"));
 
   Say(38, 0, "化学式の作り方：ＨＥＬＰ", kWhite);
-  Band(0, fw::BandSpec{24, 38, 14});
+  Band(0, fw::BandSpec{24, 38, High(kWhite)});
   Say(64, 0, "確認終了：ＥＳＣ", kWhite);
-  Band(0, fw::BandSpec{16, 64, 14});
+  Band(0, fw::BandSpec{16, 64, High(kWhite)});
 }
 
 // ------------------------------------------------------------ formula rules
@@ -398,9 +402,9 @@ void FormDrill::FormulaRulesScreen() {
   m_.Out68(0x08);
 
   Say(27, 1, "化　学　式　の　作　り　方", kWhite);
-  Band(1, fw::BandSpec{26, 27, 8});
+  Band(1, fw::BandSpec{26, 27, High(kGreen)});
   Say(60, 1, "確認終了：ＥＳＣ", kWhite);
-  Band(1, fw::BandSpec{16, 60, 14});
+  Band(1, fw::BandSpec{16, 60, High(kWhite)});
   m_.Box(12, 3, 68, 13, kYellow);
   SayAll({
       {12, 4, "１．陽イオンを前に、陰イオンを後に書く。", kWhite},
@@ -416,21 +420,21 @@ void FormDrill::FormulaRulesScreen() {
   m_.Box(42, 16, 68, 20, kYellow);
 
   // Iron(III) oxide: the charges 3+ and 2- cross over to the counts 2 and 3.
-  m_.Kanji(140, 172, F, kGreen, 0);
-  m_.Kanji(160, 172, E, kGreen, 0);
-  m_.Kanji(235, 172, O, kGreen, 0);
+  m_.Kanji(140, 172, F, kGreen, kBlack);
+  m_.Kanji(160, 172, E, kGreen, kBlack);
+  m_.Kanji(235, 172, O, kGreen, kBlack);
   Say(20, 16, "３＋", kWhite);
   Say(31, 16, "２－", kWhite);
   m_.Line(22, 17, 31, 19, kCyan, 0x9999);
   m_.Line(31, 17, 22, 19, kCyan, 0x9999);
   m_.Line(38, 18, 42, 18, kGreen);
-  m_.Kanji(327, 171, YA, kGreen, 0);
-  m_.Kanji(175, 178, MRK1, kWhite, 0);
-  m_.Kanji(252, 178, MRK2, kWhite, 0);
+  m_.Kanji(327, 171, YA, kGreen, kBlack);
+  m_.Kanji(175, 178, MRK1, kWhite, kBlack);
+  m_.Kanji(252, 178, MRK2, kWhite, kBlack);
   Say(44, 18, "答．", kYellow);
-  m_.Kanji(395, 172, F, kGreen, 0);
-  m_.Kanji(415, 172, E, kGreen, 0);
-  m_.Kanji(460, 172, O, kGreen, 0);
+  m_.Kanji(395, 172, F, kGreen, kBlack);
+  m_.Kanji(415, 172, E, kGreen, kBlack);
+  m_.Kanji(460, 172, O, kGreen, kBlack);
   Say(54, 18, "２", kWhite);
   Say(60, 18, "３", kWhite);
   HelpExitWait();

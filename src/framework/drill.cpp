@@ -6,6 +6,10 @@ namespace fw {
 
 namespace {
 
+using namespace pc98::color;
+namespace held = pc98::held;
+using pc98::attr::High;
+
 // Bytes of the keys that answer the quit question; ﾝ and ﾐ are what Y and N give under the
 // KANA lock.
 bool IsYesKey(uint8_t b) { return b == 'Y' || b == 'y' || b == 0xDD; }
@@ -60,7 +64,7 @@ void Drill::ScreenSetup() {
   m_.View(0, 0, 639, 199);
   m_.Cls();
   m_.GCls();
-  m_.Color(7);
+  m_.Color(kWhite);
 }
 
 void Drill::QuitConfirm() {
@@ -73,7 +77,7 @@ void Drill::QuitConfirm() {
   Blank(at.row, values_.quit_blanks);
   m_.Locate(at.col, at.row);
   m_.Print(Sj("終了してよろしいですか（Ｙ／Ｎ）"));
-  Band(at.row, BandSpec{32, at.col, 6});
+  Band(at.row, BandSpec{32, at.col, High(kMagenta)});
   for (;;) {
     const uint8_t k = WaitKey();
     if (IsYesKey(k)) HandOff();
@@ -92,14 +96,9 @@ void Drill::HandOff() { m_.HandOff(); }
 
 void Drill::AttrBar() { m_.PaintAttr(KX2, KX3, KX1, static_cast<uint8_t>(KK1 * 16 + KK2)); }
 
-uint8_t Drill::KeyMatrixRow(int r) { return m_.KeyMatrixRow(r); }
-
 void Drill::Pause(long n) { m_.Pause(n); }
 
-bool Drill::Row(int r, int alone, int with_lock) {
-  const int v = KeyMatrixRow(r);
-  return v == alone || (with_lock >= 0 && v == with_lock);
-}
+bool Drill::Row(const pc98::KeyTest& test) { return m_.Row(test); }
 
 // ------------------------------------------------------------ title
 
@@ -121,7 +120,7 @@ void Drill::TitleScreen() {
     const std::vector<std::string> chars = rt::Chars(records_.ReadText());
     for (size_t j = 0; j < chars.size(); ++j) {
       m_.Locate(v.intro_col + 2 * static_cast<int>(j), 8 + 2 * (i - 1));
-      m_.Color(7);
+      m_.Color(kWhite);
       m_.Print(chars[j]);
       Pause(v.pause_after_char);
     }
@@ -132,24 +131,24 @@ void Drill::TitleScreen() {
 }
 
 void Drill::SpacePrompt() {
-  m_.Color(7);
+  m_.Color(kWhite);
   m_.Locate(25, 18);
   m_.Print(Sj("スペ－スキ－を押して下さい"));
-  KX1 = 26, KX2 = 18, KX3 = 25, KK1 = values_.space_prompt_hi, KK2 = 7;
+  KX1 = 26, KX2 = 18, KX3 = 25, KK1 = values_.space_prompt_hi, KK2 = pc98::attr::kBlinkingBandLow;
   AttrBar();
   do {
     WaitKey();
-  } while (KeyMatrixRow(0xE9) != 0xBF);
+  } while (!Row(held::kSpace));
 }
 
 void Drill::KanaLockCheck() {
-  while (KeyMatrixRow(0xE8) == 0xDF) {
+  while (Row(held::kKanaLock)) {
     if (IKEY != 1) {
       m_.Cls();
       m_.GCls();
       m_.Locate(16, 10);
       m_.Print(Sj("カナｋｅｙがセットしてあります。解除して下さい。"));
-      KX1 = 48, KX2 = 10, KX3 = 16, KK1 = 4, KK2 = 5;
+      KX1 = 48, KX2 = 10, KX3 = 16, KK1 = High(kRed), KK2 = pc98::attr::kBandLow;
       AttrBar();
       IKEY = 1;
     }
@@ -161,7 +160,7 @@ void Drill::KanaLockCheck() {
 void Drill::ProblemPick() {
   m_.Cls();
   m_.GCls();
-  if (values_.pick_green_at_clear) m_.Color(4);
+  if (values_.pick_green_at_clear) m_.Color(kGreen);
   IMON = IMON + 1;
   IOK = 0;
   AfterPickCount();
@@ -188,8 +187,8 @@ void Drill::ProblemPick() {
 
 void Drill::MakingNotice() {
   m_.Window(0, 0, 80, 20);
-  m_.Box(25, 8, 55, 11, 7);
-  m_.Color(4);
+  m_.Box(25, 8, 55, 11, kWhite);
+  m_.Color(kGreen);
   m_.Locate(30, 9);
   m_.Print(Sj("問題を作成しています"));
 }
@@ -212,10 +211,10 @@ void Drill::KeyGuideBoxes() {
 void Drill::KeyGuideTexts() {
   for (const KeyGuideEntry& e : values_.key_guide) {
     Say(e.caption_col, 0, e.caption, e.caption_color);
-    Say(e.key_col, 1, e.key_name, 7);
+    Say(e.key_col, 1, e.key_name, kWhite);
     Band(1, e.band);
   }
-  m_.Color(7);
+  m_.Color(kWhite);
 }
 
 void Drill::KeyGuide() {
@@ -230,19 +229,19 @@ void Drill::ScoreDisplay() {
   const int start = values_.score_right_col + 1 - width;
   m_.Locate(start, values_.score_row);
   m_.Print(text);
-  Band(values_.score_row, BandSpec{width, start, 12});
+  Band(values_.score_row, BandSpec{width, start, High(kYellow)});
 }
 
 void Drill::RoundingHint() {
-  Say(6, 18, "答は小数点以下第２位を四捨五入し第１位まで求めよ", 7);
-  Band(18, BandSpec{48, 6, 14});
+  Say(6, 18, "答は小数点以下第２位を四捨五入し第１位まで求めよ", kWhite);
+  Band(18, BandSpec{48, 6, High(kWhite)});
 }
 
 void Drill::QuitNote() {
-  m_.Box(275, 85, 305, 95, 6);
-  Say(56, 17, "終了", 5);
-  Say(55, 18, "ｆ・１", 7);
-  Band(18, BandSpec{6, 55, 6});
+  m_.Box(275, 85, 305, 95, kYellow);
+  Say(56, 17, "終了", kCyan);
+  Say(55, 18, "ｆ・１", kWhite);
+  Band(18, BandSpec{6, 55, High(kMagenta)});
 }
 
 // ------------------------------------------------------------ problem end
@@ -261,7 +260,7 @@ void Drill::NewProblemPrompt() {
   ShowMessage(values_.new_problem);
   do {
     WaitKey();
-  } while (KeyMatrixRow(0xE1) != 0x7F);
+  } while (!Row(held::kReturn));
   IOK = 1;
 }
 
@@ -292,7 +291,7 @@ void Drill::SaySjis(int col, int row, const std::string& sjis, int color) {
 void Drill::HelpExitWait() {
   do {
     WaitKey();
-  } while (KeyMatrixRow(0xE9) != 0x7F);
+  } while (!Row(held::kEsc));
 }
 
 void Drill::SayAll(std::initializer_list<FixedText> texts) {
@@ -300,7 +299,7 @@ void Drill::SayAll(std::initializer_list<FixedText> texts) {
 }
 
 void Drill::Band(int row, const BandSpec& b) {
-  KX1 = b.cells, KX2 = row, KX3 = b.col, KK1 = b.hi, KK2 = 5;
+  KX1 = b.cells, KX2 = row, KX3 = b.col, KK1 = b.hi, KK2 = pc98::attr::kBandLow;
   AttrBar();
 }
 

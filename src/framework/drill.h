@@ -26,7 +26,7 @@ struct Place {
   int col = 0, row = 0;
 };
 // A band on the message row (or another named row): `cells` cells from `col`, high value
-// `hi` (twice the colour code), low value 5.
+// `hi` (twice the colour code: pc98::attr::High), low value 5 (pc98::attr::kBandLow).
 struct BandSpec {
   int cells = 0, col = 0, hi = 0;
 };
@@ -142,7 +142,6 @@ class Drill {
   void QuitConfirm();
   [[noreturn]] void HandOff();
   void AttrBar();  // KX1 cells of row KX2 from column KX3, attribute KK1*16+KK2
-  uint8_t KeyMatrixRow(int r);
   void Pause(long n);
   void TitleScreen();
   void SpacePrompt();
@@ -185,7 +184,7 @@ class Drill {
   uint8_t WaitKey();
   // A full-width text of a whole number: its digits without sign, "０".."９".
   static std::string FullWidthNumber(long n);
-  bool Row(int r, int alone, int with_lock = -1);  // KeyMatrixRow(r) is one of the values
+  bool Row(const pc98::KeyTest& test);  // its key pressed, by one KeyMatrixRow read
 
   pc98::Machine& m_;
   const DrillValues& values_;

@@ -6,6 +6,10 @@ namespace fw {
 
 namespace {
 
+using namespace pc98::color;
+namespace held = pc98::held;
+using pc98::attr::High;
+
 // One step of each cursor order over cols x rows fields, wrapping at the ends.
 void StepNext(int& wx, int& wy, int cols, int rows) {
   if (++wx > cols) wx = 1, ++wy;
@@ -44,13 +48,15 @@ std::string OneDecimalText(const std::string& number_text, bool whole_stays) {
 }
 
 const std::vector<KeyGuideEntry>& NumericKeyGuide() {
+  // clang-format off
   static const std::vector<KeyGuideEntry> guide = {
-      {5, 0, 65, 10, 6, "解答欄移動", 2, 4, "↑↓→←", 3, {10, 2, 14}},
-      {70, 0, 120, 10, 6, "解答記入", 15, 4, "数字キ－", 15, {8, 15, 14}},
-      {125, 0, 165, 10, 6, "削　除", 26, 4, "ＤＥＬ", 26, {6, 26, 14}},
-      {175, 0, 215, 10, 6, "採　点", 36, 4, "ＥＳＣ", 36, {6, 36, 10}},
-      {220, 0, 290, 10, 6, "電卓<-->解答", 45, 4, "ＲＯＬＬＵＰ", 45, {12, 45, 10}},
+      {5,   0, 65,  10, kYellow, "解答欄移動",   2,  kGreen, "↑↓→←",       3,  {10, 2,  High(kWhite)}},
+      {70,  0, 120, 10, kYellow, "解答記入",     15, kGreen, "数字キ－",     15, {8,  15, High(kWhite)}},
+      {125, 0, 165, 10, kYellow, "削　除",       26, kGreen, "ＤＥＬ",       26, {6,  26, High(kWhite)}},
+      {175, 0, 215, 10, kYellow, "採　点",       36, kGreen, "ＥＳＣ",       36, {6,  36, High(kCyan)}},
+      {220, 0, 290, 10, kYellow, "電卓<-->解答", 45, kGreen, "ＲＯＬＬＵＰ", 45, {12, 45, High(kCyan)}},
   };
+  // clang-format on
   return guide;
 }
 
@@ -59,17 +65,17 @@ void NumericDrill::ProblemFrame() {
   m_.GCls();
   m_.View(0, 0, 639, 199);
   m_.Window(0, 0, 400, 100);
-  m_.Color(7);
+  m_.Color(kWhite);
   m_.Out68(0x08);
-  m_.Box(0, 0, 400, 100, 7);
+  m_.Box(0, 0, 400, 100, kWhite);
   KeyGuide();
 }
 
 void NumericDrill::AtomicMassBox(const rt::Table1<std::string, 4>& GEN) {
-  m_.Box(295, 0, 395, 25, 7);
-  m_.Line(295, 5, 395, 5, 7);
-  Say(63, 0, "原   子   量", 6);
-  for (int i = 1; i <= 4; ++i) SaySjis(60, i, GEN(i), 7);
+  m_.Box(295, 0, 395, 25, kWhite);
+  m_.Line(295, 5, 395, 5, kWhite);
+  Say(63, 0, "原   子   量", kYellow);
+  for (int i = 1; i <= 4; ++i) SaySjis(60, i, GEN(i), kWhite);
 }
 
 Outcome NumericDrill::AnswerLoop() {
@@ -78,30 +84,30 @@ Outcome NumericDrill::AnswerLoop() {
   for (;;) {
     I = std::string(1, static_cast<char>(WaitKey()));
     // Every test runs for every key, each reading its row at its own moment.
-    if (Row(0xE8, 0xFB, 0xDB)) {
+    if (Row(held::kRight)) {
       CommitEntry(), RedrawField(), CursorNext();
       IDO = 1;
     }
-    if (Row(0xEA, 0xFB, 0x7B)) {
+    if (Row(held::kLeft)) {
       CommitEntry(), RedrawField(), CursorPrev();
       IDO = 1;
     }
-    if (Row(0xE8, 0xFD, 0xDD)) {
+    if (Row(held::kUp)) {
       CommitEntry(), RedrawField(), CursorUp();
       IDO = 1;
     }
-    if (Row(0xEA, 0xFD, 0x7D)) {
+    if (Row(held::kDown)) {
       CommitEntry(), RedrawField(), CursorDown();
       IDO = 1;
     }
-    if (Row(0xE9, 0x7F)) {
+    if (Row(held::kEsc)) {
       CommitEntry(), RedrawField(), GradeAnswers();
       if (IOK == 1) return Outcome::kProblemFinished;
       FirstOpenField();
       IDO = 1;
     }
-    if (Row(0xE8, 0xF7, 0xD7)) ClearField();
-    if (Row(0xEB, 0xFE, 0xFD)) RunCalculator();
+    if (Row(held::kDel)) ClearField();
+    if (Row(held::kRollUpOrDown)) RunCalculator();
     const bool digit = IsDigitKey(I), point = I == ".";
     if (digit || point) {
       if (digit) AcceptDigit();
@@ -126,7 +132,7 @@ void NumericDrill::RedrawField() {
   const FieldText t = FieldTextPos(WX, WY);
   m_.Locate(t.col, t.row);
   m_.Print(std::string(static_cast<size_t>(t.cols), ' '));
-  m_.Color(7);
+  m_.Color(kWhite);
   WriteEntry(WX, WY, KaitoOf(WX, WY));
 }
 
@@ -159,12 +165,12 @@ void NumericDrill::ClearField() {
 
 void NumericDrill::DrawCursorBox() {
   const FieldFrame f = FieldRect(WX, WY);
-  m_.Box(f.x1, f.y1, f.x2, f.y2, 2);
+  m_.Box(f.x1, f.y1, f.x2, f.y2, kRed);
 }
 
 void NumericDrill::EraseCursorBox() {
   const FieldFrame f = FieldRect(WX, WY);
-  m_.Box(f.x1, f.y1, f.x2, f.y2, 7);
+  m_.Box(f.x1, f.y1, f.x2, f.y2, kWhite);
 }
 
 bool NumericDrill::Open(int wx, int wy) { return !Given(wx, wy) && SeigoOf(wx, wy) != 1; }
@@ -228,9 +234,9 @@ void NumericDrill::GradeAnswers() {
       if (!Open(wx, wy)) continue;
       const bool right = JudgeField(wx, wy);
       SeigoOf(wx, wy) = right ? 1 : 0;
-      m_.Color(right ? 4 : 2);
+      m_.Color(right ? kGreen : kRed);
       WriteEntry(wx, wy, KaitoOf(wx, wy), values_.retype_pause);
-      m_.Color(7);
+      m_.Color(kWhite);
       if (right) {
         TOKUTEN = TOKUTEN + values_.points;
         ScoreDisplay();

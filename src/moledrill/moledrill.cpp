@@ -9,6 +9,9 @@ namespace drills {
 
 namespace {
 
+using namespace pc98::color;
+using pc98::attr::High;
+
 long N(Sng v) { return rt::ToInt16(v.d()); }
 
 std::vector<rt::RecordTable> Records() {
@@ -24,24 +27,24 @@ const fw::DrillValues& MoleValues() {
       .quit_drill_phase = {12, 18},
       .quit_blanks = 55,
       .reset_imon = true,
-      .frame_color = 6,
+      .frame_color = kYellow,
       .band_x1 = 155,
       .band_y1 = 8,
       .band_x2 = 450,
       .band_y2 = 40,
-      .band_color = 1,
+      .band_color = kBlue,
       .pause_before_glyphs = 2000,
       .glyph_count = 14,
       .glyph_x0 = 190,
       .glyph_dx = 16,
       .glyph_y = 16,
-      .glyph_fg = 0,
-      .glyph_bg = 6,
+      .glyph_fg = kBlack,
+      .glyph_bg = kYellow,
       .pause_after_glyph = 1000,
       .intro_lines = 3,
       .intro_col = 10,
       .pause_after_char = 1000,
-      .space_prompt_hi = 8,
+      .space_prompt_hi = High(kGreen),
       .seed_with_sum = false,
       .draw_extra = 10,
       .draws_per_call = 1,
@@ -50,18 +53,18 @@ const fw::DrillValues& MoleValues() {
       .score_row = 5,
       .score_suffix = "　点",
       .message_row = 18,
-      .legend = {"［採点］　　［緑：正解　　赤：誤答］", {12, 18}, {36, 12, 12}, 55},
+      .legend = {"［採点］　　［緑：正解　　赤：誤答］", {12, 18}, {36, 12, High(kYellow)}, 55},
       .retype_pause = 1000,
       .points = 2,
       .pause_after_right = 800,
       .pause_before_all_correct = 10000,
-      .all_correct = {"全問　正解です", {23, 18}, {34, 13, 8}, 55},
+      .all_correct = {"全問　正解です", {23, 18}, {34, 13, High(kGreen)}, 55},
       .pause_after_all_correct = 20000,
       .new_problem = {"新しい問題を作成します。リタ－ンキ－を押して下さい",
                       {3, 18},
-                      {52, 2, 10},
+                      {52, 2, High(kCyan)},
                       0},
-      .all_done = {"全問終了しました。練習を終わります", {13, 18}, {38, 11, 4}, 55},
+      .all_done = {"全問終了しました。練習を終わります", {13, 18}, {38, 11, High(kRed)}, 55},
       .pause_not_all_right = 15000,
   };
   return values;
@@ -163,26 +166,26 @@ void MoleDrill::ProblemScreen() {
 
   LF = mole::HeadingWidth(IM, BUTU, SIKI);
   m_.Locate(2, 3);
-  m_.Color(7);
+  m_.Color(kWhite);
   m_.Print(kDai + IM + kMon);
-  m_.Color(6);
+  m_.Color(kYellow);
   m_.Print(BUTU + kOpen + SIKI + kClose);
-  m_.Color(7);
+  m_.Color(kWhite);
   m_.Print(kTask);
-  m_.Line(10, 21, 10 + 5 * LF.d(), 21, 7);
+  m_.Line(10, 21, 10 + 5 * LF.d(), 21, kWhite);
 
-  Say(10, 6, "Ａ．モル数・・", 7);
-  Say(10, 9, "Ｂ．分子数・・", 7);
-  Say(10, 12, "Ｃ．体　積・・", 7);
-  Say(10, 15, "Ｄ．重　さ・・", 7);
-  Say(31, 9, " × １０", 7);
-  for (int t = 1; t <= 4; ++t) SaySjis(41, 3 + 3 * t, TANI(t), 7);
+  Say(10, 6, "Ａ．モル数・・", kWhite);
+  Say(10, 9, "Ｂ．分子数・・", kWhite);
+  Say(10, 12, "Ｃ．体　積・・", kWhite);
+  Say(10, 15, "Ｄ．重　さ・・", kWhite);
+  Say(31, 9, " × １０", kWhite);
+  for (int t = 1; t <= 4; ++t) SaySjis(41, 3 + 3 * t, TANI(t), kWhite);
 
   for (int i = 1; i <= mole::kFields; ++i) {
-    m_.Box(LX1(i).d(), LY1(i).d(), LX2(i).d(), LY2(i).d(), 7);
+    m_.Box(LX1(i).d(), LY1(i).d(), LX2(i).d(), LY2(i).d(), kWhite);
     if (IMOD(i) == Sng(1)) {
-      SaySjis(N(XITI(i)), N(YITI(i)), rt::ToFullWidth(KAI(i, 1)), 6);
-      m_.Color(7);
+      SaySjis(N(XITI(i)), N(YITI(i)), rt::ToFullWidth(KAI(i, 1)), kYellow);
+      m_.Color(kWhite);
     }
   }
   if (TOKUTEN != Sng(0)) ScoreDisplay();

@@ -7,6 +7,42 @@
 namespace pc98 {
 namespace {
 
+TEST(Keys, KeyTestsCompareTheWholeBytesOfTheirRows) {
+  // The row values the drills recognise a key by: alone, and beside its row's lock (0: none).
+  const struct {
+    const char* what;
+    KeyTest test;
+    int row;
+    uint8_t alone, with_lock;
+  } cases[] = {
+      {"RETURN", held::kReturn, 0xE1, 0x7F, 0},
+      {"8", held::kEight, 0xE7, 0xFE, 0},
+      {"9", held::kNine, 0xE7, 0xFD, 0},
+      {"HOME", held::kHome, 0xE8, 0xFE, 0xDE},
+      {"up", held::kUp, 0xE8, 0xFD, 0xDD},
+      {"right", held::kRight, 0xE8, 0xFB, 0xDB},
+      {"DEL", held::kDel, 0xE8, 0xF7, 0xD7},
+      {"KANA lock", held::kKanaLock, 0xE8, 0xDF, 0},
+      {"SPACE", held::kSpace, 0xE9, 0xBF, 0},
+      {"ESC", held::kEsc, 0xE9, 0x7F, 0},
+      {"down", held::kDown, 0xEA, 0xFD, 0x7D},
+      {"left", held::kLeft, 0xEA, 0xFB, 0x7B},
+      {"HELP", held::kHelp, 0xEA, 0xF7, 0x77},
+      {"BS", held::kBs, 0xEC, 0xFE, 0},
+      {"ROLL UP or ROLL DOWN", held::kRollUpOrDown, 0xEB, 0xFE, 0xFD},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.test.row, c.row) << c.what;
+    EXPECT_TRUE(c.test.Accepts(c.alone)) << c.what;
+    if (c.with_lock != 0) {
+      EXPECT_TRUE(c.test.Accepts(c.with_lock)) << c.what;
+    }
+    int accepted = 0;
+    for (int v = 0; v < 256; ++v) accepted += c.test.Accepts(static_cast<uint8_t>(v));
+    EXPECT_EQ(accepted, c.with_lock != 0 ? 2 : 1) << c.what << ": no other value of the row";
+  }
+}
+
 TEST(Keys, BytesFollowTheStartUpTableAndThePc98Layouts) {
   const Modifiers plain{}, shift{.shift = true}, ctrl{.ctrl = true}, kana{.kana = true},
       kana_shift{.shift = true, .kana = true}, caps{.caps = true},

@@ -10,21 +10,6 @@
 namespace pc98 {
 namespace {
 
-// The key codes behind each bit of the rows the drills read (bit 0 first); -1: always 1.
-struct RowBits {
-  int row;
-  int codes[8];
-};
-constexpr RowBits kRowTable[] = {
-    {0xE1, {0x43, 0x44, 0x45, 0x49, 0x4D, 0x4F, 0x50, 0x1C}},
-    {0xE7, {0x08, 0x09, 0x27, 0x26, 0x30, 0x31, 0x32, 0x33}},
-    {0xE8, {0x3E, 0x3A, 0x3C, 0x39, 0x73, 0x72, 0x70, 0x74}},
-    {0xE9, {0x60, 0x62, 0x63, 0x64, 0x65, 0x66, 0x34, 0x00}},
-    {0xEA, {0x0F, 0x3D, 0x3B, 0x3F, 0x61, 0x40, 0x41, 0x71}},
-    {0xEB, {0x36, 0x37, -1, -1, -1, -1, -1, -1}},
-    {0xEC, {0x0E, 0x35, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x38}},
-};
-
 // Row reads in a row with nothing taken from the buffer before the program counts as
 // waiting for the student (a loop that watches a lock); one pass of an answer loop reads far
 // fewer rows than this for its one byte.
@@ -84,7 +69,7 @@ void Machine::Locate(int col, int row) {
 }
 
 void Machine::Color(int c) {
-  if (c < 0 || c > 7) rt::RaiseFault(rt::kFaultIllegalCall);
+  if (c < color::kBlack || c > color::kWhite) rt::RaiseFault(rt::kFaultIllegalCall);
   color_ = c;
   Checkpoint();
 }
@@ -134,7 +119,7 @@ TextState Machine::SaveText() const { return TextState{col_, row_, color_}; }
 void Machine::RestoreText(const TextState& t) {
   col_ = std::clamp(t.col, 0, kColumns);
   row_ = std::clamp(t.row, 0, console_rows_ - 1);
-  color_ = std::clamp(t.color, 0, 7);
+  color_ = std::clamp(t.color, color::kBlack, color::kWhite);
   Checkpoint();
 }
 
@@ -349,7 +334,7 @@ std::optional<uint8_t> Machine::Inkey() {
 
 uint8_t Machine::KeyMatrixRow(int r) {
   uint8_t value = 0xFF;
-  for (const auto& row : kRowTable) {
+  for (const KeyRow& row : kKeyRows) {
     if (row.row != r) continue;
     for (int bit = 0; bit < 8; ++bit) {
       const int code = row.codes[bit];
@@ -371,6 +356,8 @@ uint8_t Machine::KeyMatrixRow(int r) {
   }
   return value;
 }
+
+bool Machine::Row(const KeyTest& test) { return test.Accepts(KeyMatrixRow(test.row)); }
 
 void Machine::KeyDown(uint8_t code, std::optional<uint8_t> byte) {
   code &= 0x7F;
@@ -481,8 +468,8 @@ void Machine::ShutDown() {
   console_rows_ = 25;
   scroll_top_ = 0;
   scroll_bottom_ = 23;
-  color_ = 7;
-  text_.fill(TextCell{0x20, attr::ForColor(7), TextCell::kSingle});
+  color_ = color::kWhite;
+  text_.fill(TextCell{0x20, attr::ForColor(color::kWhite), TextCell::kSingle});
   col_ = row_ = 0;
   cursor_shown_ = true;
   function_line_ = true;

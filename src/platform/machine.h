@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/colors.h"
 #include "platform/keys.h"
 #include "runtime/real.h"
 
@@ -67,20 +68,13 @@ class GlyphSource {
 struct TextCell {
   enum Part : uint8_t { kSingle, kLeft, kRight, kHalf };
   uint16_t code = 0x20;
-  uint8_t attr = 0xE1;
+  uint8_t attr = pc98::attr::ForColor(color::kWhite);
   Part part = kSingle;
 };
 
-// Attribute bits of a cell.
-namespace attr {
-inline constexpr uint8_t kShown = 0x01, kBlink = 0x02, kReverse = 0x04;
-constexpr uint8_t ForColor(int c) { return static_cast<uint8_t>(c * 32 + 1); }
-constexpr int ColorOf(uint8_t a) { return a >> 5; }
-}  // namespace attr
-
 // The text position and colour, kept and put back around an interruption.
 struct TextState {
-  int col = 0, row = 0, color = 7;
+  int col = 0, row = 0, color = color::kWhite;
 };
 
 // Endings travel as exceptions to Machine::Run.
@@ -138,6 +132,7 @@ class Machine : public rt::RealFaultSink {
   // --- keyboard, for the program ---
   std::optional<uint8_t> Inkey();  // one byte, or none (an empty poll waits for the student)
   uint8_t KeyMatrixRow(int r);     // E0h-ECh; a bit is 0 while its key is held
+  bool Row(const KeyTest& test);   // reads the test's row once: is its key pressed?
   // --- keyboard, for the back ends ---
   void KeyDown(uint8_t code, std::optional<uint8_t> byte);  // f1, STOP, CTRL+C handled here
   void KeyUp(uint8_t code);
@@ -194,7 +189,7 @@ class Machine : public rt::RealFaultSink {
   std::array<TextCell, kColumns * kRows> text_{};
   std::array<uint8_t, kDotsX * kDotsY> gfx_{};
   int console_rows_ = 25, scroll_top_ = 0, scroll_bottom_ = 24;
-  int col_ = 0, row_ = 0, color_ = 7;
+  int col_ = 0, row_ = 0, color_ = color::kWhite;
   bool cursor_shown_ = true, function_line_ = true;
   int view_x1_ = 0, view_y1_ = 0, view_x2_ = kDotsX - 1, view_y2_ = kDotsY - 1;
   double win_x1_ = 0, win_y1_ = 0, win_x2_ = kDotsX, win_y2_ = kDotsY;

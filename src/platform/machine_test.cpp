@@ -135,6 +135,13 @@ TEST_F(MachineTest, LocateOutsideTheScreenIsAFault) {
   EXPECT_THROW(m.Locate(80, 0), rt::Fault);
 }
 
+// Holds the keys and sets the locks.
+void Hold(Machine& m, const std::vector<uint8_t>& held, bool kana, bool caps) {
+  for (uint8_t k : held) m.KeyDown(k, std::nullopt);
+  m.SetLock(key::kKana, kana);
+  m.SetLock(key::kCaps, caps);
+}
+
 struct RowCase {
   const char* what;
   std::vector<uint8_t> held;
@@ -168,10 +175,43 @@ TEST_F(MachineTest, KeyMatrixRowsReadWhatIsHeld) {
   for (const auto& c : cases) {
     NullBackend b;
     Machine mm(b);
-    for (uint8_t k : c.held) mm.KeyDown(k, std::nullopt);
-    mm.SetLock(key::kKana, c.kana);
-    mm.SetLock(key::kCaps, c.caps);
+    Hold(mm, c.held, c.kana, c.caps);
     EXPECT_EQ(mm.KeyMatrixRow(c.row), c.value) << c.what;
+  }
+}
+
+TEST_F(MachineTest, KeyTestsTakeAKeyAloneInItsRowOrBesideItsRowsLock) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> held;
+    bool kana, caps;
+    KeyTest test;
+    bool pressed;
+  } cases[] = {
+      {"right arrow", {key::kRight}, false, false, held::kRight, true},
+      {"right arrow with KANA lock", {key::kRight}, true, false, held::kRight, true},
+      {"SHIFT + right arrow", {key::kShift, key::kRight}, false, false, held::kRight, false},
+      {"right arrow with CAPS lock", {key::kRight}, false, true, held::kRight, true},
+      {"down arrow with CAPS lock", {key::kDown}, false, true, held::kDown, true},
+      {"down arrow with KANA lock", {key::kDown}, true, false, held::kDown, true},
+      {"ESC with KANA lock", {key::kEsc}, true, false, held::kEsc, true},
+      {"ESC with SPACE", {key::kEsc, key::kSpace}, false, false, held::kEsc, false},
+      {"ROLL DOWN", {key::kRollDown}, false, false, held::kRollUpOrDown, true},
+      {"ROLL UP with ROLL DOWN",
+       {key::kRollUp, key::kRollDown},
+       false,
+       false,
+       held::kRollUpOrDown,
+       false},
+      {"KANA lock alone", {}, true, false, held::kKanaLock, true},
+      {"KANA lock with DEL", {key::kDel}, true, false, held::kKanaLock, false},
+      {"nothing held", {}, false, false, held::kReturn, false},
+  };
+  for (const auto& c : cases) {
+    NullBackend b;
+    Machine mm(b);
+    Hold(mm, c.held, c.kana, c.caps);
+    EXPECT_EQ(mm.Row(c.test), c.pressed) << c.what;
   }
 }
 

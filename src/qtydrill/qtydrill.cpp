@@ -6,6 +6,9 @@ namespace qty {
 
 namespace {
 
+using namespace pc98::color;
+using pc98::attr::High;
+
 std::vector<rt::RecordTable> AllRecords() {
   std::vector<rt::RecordTable> records = QtyRecords();
   records.push_back(calc::CalculatorRecords());
@@ -20,24 +23,24 @@ const fw::DrillValues& QtyValues() {
       .quit_drill_phase = {12, 18},
       .quit_blanks = 55,
       .reset_imon = true,
-      .frame_color = 7,
+      .frame_color = kWhite,
       .band_x1 = 155,
       .band_y1 = 8,
       .band_x2 = 450,
       .band_y2 = 40,
-      .band_color = 1,
+      .band_color = kBlue,
       .pause_before_glyphs = 2000,
       .glyph_count = 17,
       .glyph_x0 = 168,
       .glyph_dx = 16,
       .glyph_y = 16,
-      .glyph_fg = 0,
-      .glyph_bg = 4,
+      .glyph_fg = kBlack,
+      .glyph_bg = kGreen,
       .pause_after_glyph = 800,
       .intro_lines = 4,
       .intro_col = 10,
       .pause_after_char = 1000,
-      .space_prompt_hi = 12,
+      .space_prompt_hi = High(kYellow),
       .seed_with_sum = true,
       .draw_extra = 2,
       .draws_per_call = 1,
@@ -46,18 +49,18 @@ const fw::DrillValues& QtyValues() {
       .score_row = 5,
       .score_suffix = "　点",
       .message_row = 18,
-      .legend = {"［採点］　　［緑：正解　　赤：誤答］", {12, 18}, {36, 12, 12}, 55},
+      .legend = {"［採点］　　［緑：正解　　赤：誤答］", {12, 18}, {36, 12, High(kYellow)}, 55},
       .retype_pause = 1000,
       .points = 2,
       .pause_after_right = 500,
       .pause_before_all_correct = 5000,
-      .all_correct = {"全問　正解です", {23, 18}, {34, 13, 8}, 55},
+      .all_correct = {"全問　正解です", {23, 18}, {34, 13, High(kGreen)}, 55},
       .pause_after_all_correct = 10000,
       .new_problem = {"新しい問題を作成します。リタ－ンキ－を押して下さい",
                       {3, 18},
-                      {52, 2, 10},
+                      {52, 2, High(kCyan)},
                       0},
-      .all_done = {"全問終了しました。練習を終わります", {13, 18}, {38, 11, 4}, 55},
+      .all_done = {"全問終了しました。練習を終わります", {13, 18}, {38, 11, High(kRed)}, 55},
       .pause_not_all_right = 7000,
   };
   return values;
@@ -117,26 +120,26 @@ void QtyDrill::ProblemScreen() {
   // Heading and task sentence, underlined together.
   const std::string number = FullWidthNumber(static_cast<long>(IMON.f()));
   m_.Locate(2, 3);
-  m_.Color(7);
+  m_.Color(kWhite);
   m_.Print(Sj("第") + number + Sj("問　"));
-  m_.Color(6);
+  m_.Color(kYellow);
   m_.Print(Sj("次の化学反応式について空欄の値を求めよ"));
   const int width = 44 + rt::DisplayWidth(number);
-  m_.Line(10, 21, 10 + 5 * width, 21, 7);
+  m_.Line(10, 21, 10 + 5 * width, 21, kWhite);
 
   // The equation: coefficients in yellow, formulas in white.
   m_.Locate(2, 5);
   for (int j = 1; j <= problem_.MKAZ; ++j) {
     if (j == problem_.HKAZ + 1) {
-      m_.Color(7);
+      m_.Color(kWhite);
       m_.Print(Sj(" → "));
     } else if (j > 1) {
-      m_.Color(7);
+      m_.Color(kWhite);
       m_.Print(Sj(" ＋ "));
     }
-    m_.Color(6);
+    m_.Color(kYellow);
     m_.Print(problem_.KEI(j) + " ");
-    m_.Color(7);
+    m_.Color(kWhite);
     m_.Print(problem_.SIKI(j));
   }
 
@@ -151,30 +154,30 @@ void QtyDrill::ProblemScreen() {
 void QtyDrill::QuantityTable() {
   const int c = problem_.MKAZ;
   const double right = 50 + 60 * c;
-  m_.Box(10, 35, right, 40, 7);
-  m_.Box(10, 40, right, 55, 7);
-  m_.Box(10, 55, right, 70, 7);
-  m_.Box(10, 70, right, 85, 7);
-  m_.Line(50, 35, 50, 85, 7);
-  for (int i = 1; i <= c - 1; ++i) m_.Line(50 + 60 * i, 35, 50 + 60 * i, 85, 7);
+  m_.Box(10, 35, right, 40, kWhite);
+  m_.Box(10, 40, right, 55, kWhite);
+  m_.Box(10, 55, right, 70, kWhite);
+  m_.Box(10, 70, right, 85, kWhite);
+  m_.Line(50, 35, 50, 85, kWhite);
+  for (int i = 1; i <= c - 1; ++i) m_.Line(50 + 60 * i, 35, 50 + 60 * i, 85, kWhite);
 
-  Say(3, 7, "物　質", 6);
-  Say(3, 9, "モル数", 6);
-  Say(3, 12, "体　積", 6);
-  Say(3, 15, "重　さ", 6);
-  for (int k = 1; k <= 3; ++k) SaySjis(2, 10 + 3 * (k - 1), tables_.TANI(k), 7);
+  Say(3, 7, "物　質", kYellow);
+  Say(3, 9, "モル数", kYellow);
+  Say(3, 12, "体　積", kYellow);
+  Say(3, 15, "重　さ", kYellow);
+  for (int k = 1; k <= 3; ++k) SaySjis(2, 10 + 3 * (k - 1), tables_.TANI(k), kWhite);
 
   for (int j = 1; j <= c; ++j) {
     const int w = rt::DisplayWidth(problem_.SIKI(j));
-    SaySjis(10 + 12 * (j - 1) + (12 - w) / 2, 7, problem_.SIKI(j), 6);
+    SaySjis(10 + 12 * (j - 1) + (12 - w) / 2, 7, problem_.SIKI(j), kYellow);
   }
 
   // The given cell: filled yellow, its value in black.
   const fw::FieldFrame f = FieldRect(problem_.MODE1, problem_.MODE2);
-  m_.BoxFill(f.x1, f.y1, f.x2, f.y2, 6);
-  m_.Color(0);
+  m_.BoxFill(f.x1, f.y1, f.x2, f.y2, kYellow);
+  m_.Color(kBlack);
   WriteEntry(problem_.MODE1, problem_.MODE2, problem_.KAI(problem_.MODE1, problem_.MODE2, 1));
-  m_.Color(7);
+  m_.Color(kWhite);
 }
 
 }  // namespace qty
