@@ -115,16 +115,13 @@ void CoefDrill::GradeAnswers() {
       break;
   }
   MTEN = rt::I16(MTEN + 5);
-  TOKUTEN = MTEN;
   ScoreDisplay();
   AllCorrectMessage();
-  for (int i = 1; i <= tables_.MMAX; ++i) {
-    if (tables_.SUMI(i) == 0) {
-      NewProblemPrompt();
-      return;
-    }
+  if (AnyTakeable()) {
+    NewProblemPrompt();
+  } else {
+    AllDoneExit();
   }
-  AllDoneExit();
 }
 
 void CoefDrill::MissingCoefficientNotice() {

@@ -81,7 +81,7 @@ void CoefDrill::AfterPickCount() {
 
 void CoefDrill::MakeProblem() {
   ProblemPick();
-  problem_.CopyEquation(tables_, rt::ToInt16(MNO.d()));
+  problem_.CopyEquation(tables_, PickedEntry());
   problem_.EquationLayout();
   problem_.AnalyseFormulas();
   Pause(10000);

@@ -27,6 +27,7 @@ class CoefDrill : public fw::Drill {
   void MarkUsed(int n) override { tables_.SUMI(n) = 1; }
   void ClearProblemRecords() override { problem_.Clear(); }
   void AfterPickCount() override;
+  rt::Sng Score() const override { return MTEN; }
 
   // The answer loop's routines.
   void Move(void (EquationProblem::*step)());  // the cursor box follows the step

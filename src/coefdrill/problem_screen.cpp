@@ -17,10 +17,7 @@ void CoefDrill::ProblemScreen() {
   m_.Line(40, 26, 40, 40, kWhite);
   m_.Line(46, 26, 46, 40, kWhite);
   KeyGuideTexts();
-  if (MTEN != 0) {
-    TOKUTEN = MTEN;
-    ScoreDisplay();
-  }
+  if (MTEN != 0) ScoreDisplay();
 
   Say(5, 5, "第 ", kCyan);
   m_.Print(problem_.MON);

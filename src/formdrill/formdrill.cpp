@@ -105,7 +105,7 @@ void FormDrill::ClearProblemRecords() {
 }
 
 void FormDrill::BuildPicked() {
-  const int n = static_cast<int>(MNO.f());
+  const int n = PickedEntry();
   P = tables_.PBANTI(n);
   M = tables_.MBANTI(n);
   problem_.KAINAM(MONDAI) = CompoundName(tables_, P, M);

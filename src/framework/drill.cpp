@@ -167,9 +167,7 @@ void Drill::ProblemPick() {
   ClearProblemRecords();
   MakingNotice();
 
-  const pc98::TimeOfDay t = m_.Time();
-  const int seed = values_.seed_with_sum ? t.hours + t.minutes + t.seconds : t.seconds;
-  rnd_.Seed(static_cast<int16_t>(seed));
+  SeedFromClock();
 
   const int mmax = PoolSize();
   MONDAI = 0;
@@ -183,6 +181,20 @@ void Drill::ProblemPick() {
     MarkUsed(mno);
     BuildPicked();
   }
+}
+
+void Drill::SeedFromClock() {
+  const pc98::TimeOfDay t = m_.Time();
+  const int seed = values_.seed_with_sum ? t.hours + t.minutes + t.seconds : t.seconds;
+  rnd_.Seed(static_cast<int16_t>(seed));
+}
+
+int Drill::PickedEntry() const { return static_cast<int>(MNO.f()); }
+
+bool Drill::AnyTakeable() const {
+  for (int n = 1; n <= PoolSize(); ++n)
+    if (Takeable(n)) return true;
+  return false;
 }
 
 void Drill::MakingNotice() {
@@ -224,7 +236,7 @@ void Drill::KeyGuide() {
 
 void Drill::ScoreDisplay() {
   const std::string text =
-      FullWidthNumber(static_cast<long>(TOKUTEN.d())) + Sj(values_.score_suffix);
+      FullWidthNumber(static_cast<long>(Score().d())) + Sj(values_.score_suffix);
   const int width = rt::DisplayWidth(text);
   const int start = values_.score_right_col + 1 - width;
   m_.Locate(start, values_.score_row);

@@ -151,14 +151,23 @@ class Drill {
   // finds nothing takeable.
   void ProblemPick();
   void MakingNotice();  // box and "問題を作成しています"; window (0,0)-(80,20)
+  // Seeds the generator from the time of day: the sum of hours, minutes and seconds where
+  // the drill's values say seed_with_sum, else the seconds.
+  void SeedFromClock();
+  // MNO, the pool entry of the last draw, as an index into the drill's tables.
+  int PickedEntry() const;
+  // Whether the pool still holds a takeable entry: the end test of a drill whose next pick
+  // may take any of them.
+  bool AnyTakeable() const;
   // A screen drawn from scratch by coefdrill and formdrill: both planes cleared, the graphics
   // mode selected again, the whole view port, a window of the given size over the text
   // cells, the display-mode register.
   void FreshScreen(double window_width, double window_height);
   void KeyGuideBoxes();  // coefdrill/formdrill draw boxes and texts apart
   void KeyGuideTexts();
-  void KeyGuide();  // boxes, then texts
-  void ScoreDisplay();
+  void KeyGuide();                               // boxes, then texts
+  void ScoreDisplay();                           // the score the drill keeps (Score) at its place
+  virtual Sng Score() const { return TOKUTEN; }  // coefdrill: MTEN
   void RoundingHint();
   void QuitNote();
   void GradingLegend();  // blanking, text and band of the legend
@@ -194,7 +203,7 @@ class Drill {
   // Program-wide framework state, under the drills' names.
   Sng PPP = 0;
   Sng IMON = 0;
-  Sng TOKUTEN = 0;  // coefdrill keeps MTEN in here as well
+  Sng TOKUTEN = 0;
   Sng IOK = 0;
   Sng MNO = 0;
   Sng IKEY = 0;

@@ -51,6 +51,11 @@ class BareDrill : public Drill {
   void Title() { TitleScreen(); }
   void Pick() { ProblemPick(); }
   void SetPhase(int p) { PPP = p; }
+  Sng SeededDraw() {
+    SeedFromClock();
+    return rnd_.Next();
+  }
+  bool AnyLeft() const { return AnyTakeable(); }
   int imon() const { return static_cast<int>(IMON.f()); }
 
   std::vector<int> SUMI;    // 0 free, 1 used; entry 0 unused
@@ -277,6 +282,46 @@ TEST(ProblemPick, APoolWithNothingTakeableEndsTheDrillThroughAllDoneExit) {
               std::string(13, ' ') + "全問終了しました。練習を終わります")
         << c.draws << " draws";
   }
+}
+
+// The clock seed: hours + minutes + seconds, or the seconds alone; equal seeds, equal draws.
+TEST(SeedFromClock, EqualSeedsByTheDrillsRuleGiveEqualDraws) {
+  struct Case {
+    bool with_sum;
+    pc98::TimeOfDay a, b;
+    bool same;
+  } cases[] = {
+      {true, {10, 20, 30}, {20, 10, 30}, true},
+      {true, {10, 20, 30}, {11, 20, 30}, false},
+      {false, {10, 20, 30}, {11, 5, 30}, true},
+      {false, {10, 20, 30}, {10, 20, 31}, false},
+  };
+  for (const Case& c : cases) {
+    DrillValues v = RowThreeValues();
+    v.seed_with_sum = c.with_sum;
+    Sng draws[2];
+    for (int i = 0; i < 2; ++i)
+      RunBare(
+          v, 1, [&](pc98::Machine&, BareDrill& d) { draws[i] = d.SeededDraw(); }, "idle\n",
+          i == 0 ? c.a : c.b);
+    EXPECT_EQ(draws[0] == draws[1], c.same)
+        << (c.with_sum ? "sum" : "seconds") << " at " << c.a.hours << ":" << c.a.minutes << ":"
+        << c.a.seconds << " and " << c.b.hours << ":" << c.b.minutes << ":" << c.b.seconds;
+  }
+}
+
+TEST(AnyTakeable, LooksAtTheWholePool) {
+  const DrillValues v = RowThreeValues();
+  RunBare(
+      v, 3,
+      [&](pc98::Machine&, BareDrill& d) {
+        EXPECT_TRUE(d.AnyLeft());
+        d.SUMI = {0, 1, 1, 0};
+        EXPECT_TRUE(d.AnyLeft()) << "the last entry is free";
+        d.SUMI = {0, 1, 1, 1};
+        EXPECT_FALSE(d.AnyLeft());
+      },
+      "idle\n");
 }
 
 TEST(QuitConfirm, DeclinedPutsBackAPositionJustPastAFullRow) {

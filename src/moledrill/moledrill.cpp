@@ -114,11 +114,11 @@ void MoleDrill::ClearProblemRecords() {
 
 void MoleDrill::MakeProblem() {
   ProblemPick();
-  const long s = N(MSU(N(MNO)));
+  const long s = N(MSU(PickedEntry()));
   BUTU = MNAM(s);
   SIKI = MONO(s);
   RYOU = BUN(s);
-  MODE = PTAN(N(MNO));
+  MODE = PTAN(PickedEntry());
   if (MODE == Sng(1)) IMOD(1) = 1;
   if (MODE == Sng(2)) {
     IMOD(2) = 1;
@@ -127,9 +127,9 @@ void MoleDrill::MakeProblem() {
   if (MODE == Sng(3)) IMOD(4) = 1;
   if (MODE == Sng(4)) IMOD(5) = 1;
 
-  // The amount comes from a fresh seed of the seconds, as the pick's did: within the same
+  // The amount comes from a fresh clock seed, by the same rule as the pick's: within the same
   // second the pick's value returns, so entry and amount go together.
-  rnd_.Seed(static_cast<int16_t>(m_.Time().seconds));
+  SeedFromClock();
   KOU = mole::AmountIndex(rnd_.Next());
   const mole::Answers a = mole::MakeAnswers(KOU, RYOU);
   MOL = a.MOL;

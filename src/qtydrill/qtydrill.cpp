@@ -81,13 +81,12 @@ void QtyDrill::ClearProblemRecords() {
 
 void QtyDrill::MakeProblem() {
   ProblemPick();
-  MNOMAE = tables_.MSU(static_cast<int>(MNO.f()));
+  MNOMAE = tables_.MSU(PickedEntry());
   const Sng u_column = rnd_.Next();
-  // The amount comes from a second clock seed, the same sum as the pick's.
-  const pc98::TimeOfDay t = m_.Time();
-  rnd_.Seed(static_cast<int16_t>(t.hours + t.minutes + t.seconds));
+  // The amount comes from a second clock seed, by the same rule as the pick's.
+  SeedFromClock();
   const Sng u_amount = rnd_.Next();
-  BuildQtyProblem(tables_, static_cast<int>(MNO.f()), u_column, u_amount, ANS, problem_);
+  BuildQtyProblem(tables_, PickedEntry(), u_column, u_amount, ANS, problem_);
   MNO = MNOMAE;
   Pause(10000);
 }
@@ -107,11 +106,7 @@ bool QtyDrill::JudgeField(int wx, int wy) {
          fw::EntryMatches(entry, problem_.KAI(wx, wy, 2));
 }
 
-bool QtyDrill::AnotherProblemLeft() {
-  for (int n = 1; n <= tables_.MMAX; ++n)
-    if (tables_.SUMI(n) == 0 && tables_.MSU(n) != MNOMAE) return true;
-  return false;
-}
+bool QtyDrill::AnotherProblemLeft() { return AnyTakeable(); }
 
 void QtyDrill::ProblemScreen() {
   ProblemFrame();
