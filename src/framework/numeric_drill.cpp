@@ -30,6 +30,20 @@ void StepUp(int& wx, int& wy, int cols, int rows) {
 
 bool IsDigitKey(const std::string& key) { return !key.empty() && key[0] >= '0' && key[0] <= '9'; }
 
+// The key guide of both problem screens.
+const std::vector<KeyGuideEntry>& NumericKeyGuide() {
+  // clang-format off
+  static const std::vector<KeyGuideEntry> guide = {
+      {5,   0, 65,  10, kYellow, "解答欄移動",   2,  kGreen, "↑↓→←",       3,  {10, 2,  High(kWhite)}},
+      {70,  0, 120, 10, kYellow, "解答記入",     15, kGreen, "数字キ－",     15, {8,  15, High(kWhite)}},
+      {125, 0, 165, 10, kYellow, "削　除",       26, kGreen, "ＤＥＬ",       26, {6,  26, High(kWhite)}},
+      {175, 0, 215, 10, kYellow, "採　点",       36, kGreen, "ＥＳＣ",       36, {6,  36, High(kCyan)}},
+      {220, 0, 290, 10, kYellow, "電卓<-->解答", 45, kGreen, "ＲＯＬＬＵＰ", 45, {12, 45, High(kCyan)}},
+  };
+  // clang-format on
+  return guide;
+}
+
 }  // namespace
 
 bool EntryMatches(const std::string& entry, const std::string& accepted) {
@@ -47,17 +61,31 @@ std::string OneDecimalText(const std::string& number_text, bool whole_stays) {
   return s.substr(0, point + 2);
 }
 
-const std::vector<KeyGuideEntry>& NumericKeyGuide() {
-  // clang-format off
-  static const std::vector<KeyGuideEntry> guide = {
-      {5,   0, 65,  10, kYellow, "解答欄移動",   2,  kGreen, "↑↓→←",       3,  {10, 2,  High(kWhite)}},
-      {70,  0, 120, 10, kYellow, "解答記入",     15, kGreen, "数字キ－",     15, {8,  15, High(kWhite)}},
-      {125, 0, 165, 10, kYellow, "削　除",       26, kGreen, "ＤＥＬ",       26, {6,  26, High(kWhite)}},
-      {175, 0, 215, 10, kYellow, "採　点",       36, kGreen, "ＥＳＣ",       36, {6,  36, High(kCyan)}},
-      {220, 0, 290, 10, kYellow, "電卓<-->解答", 45, kGreen, "ＲＯＬＬＵＰ", 45, {12, 45, High(kCyan)}},
-  };
-  // clang-format on
-  return guide;
+DrillValues NumericValues() {
+  DrillValues v;
+  v.quit_drill_phase = {12, 18};
+  v.quit_blanks = 55;
+  v.reset_imon = true;
+  v.band_x1 = 155, v.band_y1 = 8, v.band_x2 = 450, v.band_y2 = 40;
+  v.band_color = kBlue;
+  v.pause_before_glyphs = 2000;
+  v.glyph_dx = 16, v.glyph_y = 16;
+  v.glyph_fg = kBlack;
+  v.intro_col = 10;
+  v.pause_after_char = 1000;
+  v.draws_per_call = 1;
+  v.key_guide = NumericKeyGuide();
+  v.score_right_col = 57, v.score_row = 5;
+  v.score_suffix = "　点";
+  v.message_row = 18;
+  v.legend = {"［採点］　　［緑：正解　　赤：誤答］", {12, 18}, {36, 12, High(kYellow)}, 55};
+  v.retype_pause = 1000;
+  v.points = 2;
+  v.all_correct = {"全問　正解です", {23, 18}, {34, 13, High(kGreen)}, 55};
+  v.new_problem = {
+      "新しい問題を作成します。リタ－ンキ－を押して下さい", {3, 18}, {52, 2, High(kCyan)}, 0};
+  v.all_done = {"全問終了しました。練習を終わります", {13, 18}, {38, 11, High(kRed)}, 55};
+  return v;
 }
 
 void NumericDrill::ProblemFrame() {

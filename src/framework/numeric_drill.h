@@ -28,8 +28,11 @@ bool EntryMatches(const std::string& entry, const std::string& accepted);
 // 1, ".0" after a whole number unless `whole_stays` keeps a text without a point as it is.
 std::string OneDecimalText(const std::string& number_text, bool whole_stays = false);
 
-// The key guide of the two numeric drills' problem screens.
-const std::vector<KeyGuideEntry>& NumericKeyGuide();
+// The values the two numeric drills share: quit question, title band and text, key guide,
+// score, messages and grading. What differs between them (the title's frame, glyphs and
+// pauses, the prompt's colour, the pick, the grading pauses) is left at zero for each drill
+// to set.
+DrillValues NumericValues();
 
 // A field's frame in world units of the problem screen's window.
 struct FieldFrame {

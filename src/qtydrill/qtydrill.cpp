@@ -18,51 +18,22 @@ std::vector<rt::RecordTable> AllRecords() {
 }  // namespace
 
 const fw::DrillValues& QtyValues() {
-  static const fw::DrillValues values{
-      .name = "qtydrill",
-      .quit_drill_phase = {12, 18},
-      .quit_blanks = 55,
-      .reset_imon = true,
-      .frame_color = kWhite,
-      .band_x1 = 155,
-      .band_y1 = 8,
-      .band_x2 = 450,
-      .band_y2 = 40,
-      .band_color = kBlue,
-      .pause_before_glyphs = 2000,
-      .glyph_count = 17,
-      .glyph_x0 = 168,
-      .glyph_dx = 16,
-      .glyph_y = 16,
-      .glyph_fg = kBlack,
-      .glyph_bg = kGreen,
-      .pause_after_glyph = 800,
-      .intro_lines = 4,
-      .intro_col = 10,
-      .pause_after_char = 1000,
-      .space_prompt_hi = High(kYellow),
-      .seed_with_sum = true,
-      .draw_extra = 2,
-      .draws_per_call = 1,
-      .key_guide = fw::NumericKeyGuide(),
-      .score_right_col = 57,
-      .score_row = 5,
-      .score_suffix = "　点",
-      .message_row = 18,
-      .legend = {"［採点］　　［緑：正解　　赤：誤答］", {12, 18}, {36, 12, High(kYellow)}, 55},
-      .retype_pause = 1000,
-      .points = 2,
-      .pause_after_right = 500,
-      .pause_before_all_correct = 5000,
-      .all_correct = {"全問　正解です", {23, 18}, {34, 13, High(kGreen)}, 55},
-      .pause_after_all_correct = 10000,
-      .new_problem = {"新しい問題を作成します。リタ－ンキ－を押して下さい",
-                      {3, 18},
-                      {52, 2, High(kCyan)},
-                      0},
-      .all_done = {"全問終了しました。練習を終わります", {13, 18}, {38, 11, High(kRed)}, 55},
-      .pause_not_all_right = 7000,
-  };
+  static const fw::DrillValues values = [] {
+    fw::DrillValues v = fw::NumericValues();
+    v.name = "qtydrill";
+    v.frame_color = kWhite;
+    v.glyph_count = 17, v.glyph_x0 = 168, v.glyph_bg = kGreen;
+    v.pause_after_glyph = 800;
+    v.intro_lines = 4;
+    v.space_prompt_hi = High(kYellow);
+    v.seed_with_sum = true;
+    v.draw_extra = 2;
+    v.pause_after_right = 500;
+    v.pause_before_all_correct = 5000;
+    v.pause_after_all_correct = 10000;
+    v.pause_not_all_right = 7000;
+    return v;
+  }();
   return values;
 }
 
