@@ -58,6 +58,11 @@ rt::RecordTable CalculatorRecords() {
           }};
 }
 
+std::vector<rt::RecordTable> WithCalculatorRecords(std::vector<rt::RecordTable> records) {
+  records.push_back(CalculatorRecords());
+  return records;
+}
+
 Calculator::Calculator(pc98::Machine& m, rt::Records& records)
     : m_(m),
       records_(records),

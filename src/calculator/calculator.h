@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "calculator/calc_state.h"
 #include "platform/machine.h"
@@ -22,6 +23,8 @@ inline constexpr const char* kRecordTable = "CalcKeypad";
 // record), as built-in records to append to a numeric drill's records. Half-width letters and
 // digits in them stand for the PC-98 half glyphs that show them.
 rt::RecordTable CalculatorRecords();
+// A drill's records with the calculator's appended.
+std::vector<rt::RecordTable> WithCalculatorRecords(std::vector<rt::RecordTable> records);
 
 class Calculator : private CalcScreen {
  public:

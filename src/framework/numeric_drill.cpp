@@ -50,6 +50,10 @@ bool EntryMatches(const std::string& entry, const std::string& accepted) {
   return entry == accepted || rt::ReadDbl(entry) == rt::ReadDbl(accepted);
 }
 
+bool EntryMatches(const std::string& entry, const std::string& first, const std::string& second) {
+  return EntryMatches(entry, first) || EntryMatches(entry, second);
+}
+
 std::string OneDecimalText(const std::string& number_text, bool whole_stays) {
   Sng v = rt::ReadSng(number_text);
   v = rt::Floor(v * Sng(10) + Sng(0.5)) / Sng(10);
@@ -97,6 +101,20 @@ void NumericDrill::ProblemFrame() {
   m_.Out68(0x08);
   m_.Box(0, 0, 400, 100, kWhite);
   KeyGuide();
+}
+
+void NumericDrill::ProblemHeading(const std::string& number, const std::string& subject,
+                                  const std::string& rest, int width) {
+  m_.Locate(2, 3);
+  m_.Color(kWhite);
+  m_.Print(Sj("第") + number + Sj("問　"));
+  m_.Color(kYellow);
+  m_.Print(subject);
+  if (!rest.empty()) {
+    m_.Color(kWhite);
+    m_.Print(rest);
+  }
+  m_.Line(10, 21, 10 + 5 * width, 21, kWhite);
 }
 
 void NumericDrill::AtomicMassBox(const rt::Table1<std::string, 4>& GEN) {

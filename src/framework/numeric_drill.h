@@ -22,6 +22,8 @@ namespace fw {
 // same value when both are read as decimal numbers (double precision). "16", "16." and
 // "016" match "16.0"; ".4" matches "0.4"; an empty entry reads as 0.
 bool EntryMatches(const std::string& entry, const std::string& accepted);
+// Right against either of a field's two accepted texts.
+bool EntryMatches(const std::string& entry, const std::string& first, const std::string& second);
 
 // The one-decimal answer text of a value in the number-to-text form (" 2.24" -> "2.2",
 // " .3" -> "0.3", " 16" -> "16.0"): rounded half up to one decimal, "0" before the point below
@@ -93,6 +95,10 @@ class NumericDrill : public Drill {
   // The head of both numeric problem screens: both planes cleared, the window of 5 units a
   // text cell, the display-mode register, the outer frame and the key guide.
   void ProblemFrame();
+  // The problem-number heading at (2,3): "第<number>問　" in white, then `subject` in yellow
+  // and `rest` (if any) in white, underlined by a white line over `width` columns.
+  void ProblemHeading(const std::string& number, const std::string& subject,
+                      const std::string& rest, int width);
 
   // FieldEditState (whole numbers).
   int WX = 1, WY = 1;

@@ -8,48 +8,6 @@
 
 namespace mole {
 
-std::vector<rt::RecordTable> BuiltInRecords() {
-  return {
-      {"moledrill",
-       {
-           // Title glyphs: "　Ｍ　Ｏ　Ｌ　　の　練　習　".
-           "&H2121,&H234D,&H2121,&H234F,&H2121,&H234C,&H2121",
-           "&H2121,&H244E,&H2121,&H4E7D,&H2121,&H3D2C,&H2121",
-           // Introduction.
-           "\"１モルには、粒子数、気体の体積、重さの３つの意味がある。\"",
-           "\"いろいろな物質について与えられた量を、それぞれ他の単位に\"",
-           "\"換算して、化学計算の基本であるモルの計算方法を理解しよう。\"",
-           // Substances: name, formula, molar mass.
-           "\"水素\",\"Ｈ2\",2",
-           "\"窒素\",\"Ｎ2\",28",
-           "\"酸素\",\"Ｏ2\",32",
-           "\"水蒸気\",\"Ｈ2Ｏ\",18",
-           "\"二酸化イオウ\",\"ＳＯ2\",64",
-           "\"二酸化炭素\",\"ＣＯ2\",44",
-           "\"アンモニア\",\"ＮＨ3\",17",
-           "\"硫化水素\",\"Ｈ2Ｓ\",34",
-           "\"塩素\",\"Ｃｌ2\",71",
-           "\"二酸化窒素\",\"ＮＯ2\",46",
-           "\"一酸化窒素\",\"ＮＯ\",30",
-           "\"フッ素\",\"Ｆ2\",38",
-           "\"塩化水素\",\"ＨＣｌ\",36.5",
-           "\"ブタン\",\"Ｃ4Ｈ10\",58",
-           "\"エタン\",\"Ｃ2Ｈ6\",30",
-           "\"プロパン\",\"Ｃ3Ｈ8\",44",
-           "\"アセチレン\",\"Ｃ2Ｈ2\",26",
-           "\"メタン\",\"ＣＨ4\",16",
-           "\"一酸化炭素\",\"ＣＯ\",28",
-           "\"フッ化水素\",\"ＨＦ\",20",
-           "END",
-           // Atomic masses.
-           "\"Ｈ＝１    Ｃ＝１２\"",
-           "\"Ｎ＝１４  Ｏ＝１６\"",
-           "\"Ｆ＝１９  Ｓ＝３２\"",
-           "\"Ｃｌ＝３５．５\"",
-       }},
-  };
-}
-
 Sng AmountIndex(Sng u) {
   Sng KOU = rt::Floor(u * Sng(100));
   if (KOU == Sng(0)) KOU = 1;
@@ -115,6 +73,43 @@ FieldPlace PlaceOf(int field, int keta) {
 int HeadingWidth(const std::string& IM, const std::string& BUTU, const std::string& SIKI) {
   return 2 * (rt::DoubleByteCount(IM) + rt::DoubleByteCount(BUTU) + rt::DoubleByteCount(SIKI)) +
          rt::SingleByteCount(SIKI) + 34;
+}
+
+void BuildMoleProblem(const MoleTables& t, int n, Sng u_amount, MoleProblem& p) {
+  const int s = t.MSU(n);
+  p.BUTU = t.MNAM(s);
+  p.SIKI = t.MONO(s);
+  p.RYOU = t.BUN(s);
+  p.MODE = t.PTAN(n);
+  if (p.MODE == 1) p.IMOD(1) = 1;
+  if (p.MODE == 2) {
+    p.IMOD(2) = 1;
+    p.IMOD(3) = 1;
+  }
+  if (p.MODE == 3) p.IMOD(4) = 1;
+  if (p.MODE == 4) p.IMOD(5) = 1;
+
+  p.KOU = AmountIndex(u_amount);
+  const Answers a = MakeAnswers(p.KOU, p.RYOU);
+  p.MOL = a.MOL;
+  p.KOSU = a.KOSU;
+  p.SISU = a.SISU;
+  p.MOL2 = a.MOL2;
+  p.MOL1 = a.MOL1;
+  p.VOL = p.MOL2 * Sng(22.4);
+  p.WEI = p.MOL2 * p.RYOU;
+  for (int i = 1; i <= kFields; ++i) {
+    p.KAI(i, 1) = a.KAI[i][1];
+    p.KAI(i, 2) = a.KAI[i][2];
+    p.KETA(i) = a.KETA[i];
+    const FieldPlace f = PlaceOf(i, a.KETA[i]);
+    p.XITI(i) = f.XITI;
+    p.YITI(i) = f.YITI;
+    p.LX1(i) = f.LX1;
+    p.LY1(i) = f.LY1;
+    p.LX2(i) = f.LX2;
+    p.LY2(i) = f.LY2;
+  }
 }
 
 }  // namespace mole

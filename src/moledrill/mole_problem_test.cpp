@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -49,6 +50,43 @@ TEST(MoleRecords, HoldTitleSubstancesToEndAndAtomicMasses) {
                                         "Ｆ＝１９  Ｓ＝３２", "Ｃｌ＝３５．５"};
   for (const auto& line : gen) EXPECT_EQ(r.ReadText(), rt::Sjis(line));
   EXPECT_EQ(rt::DisplayWidth(rt::Sjis(gen[0])), 18);
+}
+
+// The tables as LoadTables reads them, and the problem of a pool entry: its substance, its
+// given fields, and answers and places as MakeAnswers and PlaceOf give them.
+TEST(MoleProblem, TablesAndTheProblemOfAnEntry) {
+  rt::Records r(BuiltInRecords());
+  for (int i = 0; i < 14; ++i) r.ReadInt();
+  for (int i = 0; i < 3; ++i) r.ReadText();
+  MoleTables t;
+  ReadMoleTables(r, t);
+  EXPECT_EQ(t.BMAX, 20);
+  EXPECT_EQ(t.MMAX, 80);
+  EXPECT_EQ(rt::Utf8(t.GEN(4)), "Ｃｌ＝３５．５");
+  EXPECT_EQ(rt::Utf8(t.TANI(2)), "　（個）");
+
+  const struct {
+    int entry;
+    const char* name;
+    std::vector<int> given;
+  } cases[] = {
+      {1, "水素", {1}}, {6, "窒素", {2, 3}}, {79, "フッ化水素", {4}}, {80, "フッ化水素", {5}}};
+  for (const auto& c : cases) {
+    MoleProblem p;
+    BuildMoleProblem(t, c.entry, Sng(0.345), p);
+    EXPECT_EQ(rt::Utf8(p.BUTU), c.name) << "entry " << c.entry;
+    EXPECT_EQ(p.KOU, Sng(34)) << "entry " << c.entry;
+    const Answers a = MakeAnswers(p.KOU, p.RYOU);
+    for (int i = 1; i <= kFields; ++i) {
+      const bool given = std::find(c.given.begin(), c.given.end(), i) != c.given.end();
+      EXPECT_EQ(p.IMOD(i), given ? 1 : 0) << "entry " << c.entry << " field " << i;
+      EXPECT_EQ(p.KAI(i, 2), a.KAI[i][2]) << "entry " << c.entry << " field " << i;
+      EXPECT_EQ(p.KETA(i), a.KETA[i]) << "entry " << c.entry << " field " << i;
+      const FieldPlace f = PlaceOf(i, a.KETA[i]);
+      EXPECT_EQ(p.XITI(i), f.XITI);
+      EXPECT_EQ(p.LX2(i), f.LX2) << "entry " << c.entry << " field " << i;
+    }
+  }
 }
 
 TEST(MoleAmount, KouFromTheDrawnValue) {

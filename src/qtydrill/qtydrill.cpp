@@ -9,12 +9,6 @@ namespace {
 using namespace pc98::color;
 using pc98::attr::High;
 
-std::vector<rt::RecordTable> AllRecords() {
-  std::vector<rt::RecordTable> records = QtyRecords();
-  records.push_back(calc::CalculatorRecords());
-  return records;
-}
-
 }  // namespace
 
 const fw::DrillValues& QtyValues() {
@@ -38,7 +32,8 @@ const fw::DrillValues& QtyValues() {
 }
 
 QtyDrill::QtyDrill(pc98::Machine& m)
-    : NumericDrill(m, QtyValues(), AllRecords()), calculator_(m, records_) {}
+    : NumericDrill(m, QtyValues(), calc::WithCalculatorRecords(QtyRecords())),
+      calculator_(m, records_) {}
 
 void QtyDrill::LoadTables() { ReadQtyTables(records_, tables_); }
 
@@ -72,9 +67,7 @@ fw::FieldText QtyDrill::FieldTextPos(int wx, int wy) const {
 }
 
 bool QtyDrill::JudgeField(int wx, int wy) {
-  const std::string& entry = KAITO(wx, wy);
-  return fw::EntryMatches(entry, problem_.KAI(wx, wy, 1)) ||
-         fw::EntryMatches(entry, problem_.KAI(wx, wy, 2));
+  return fw::EntryMatches(KAITO(wx, wy), problem_.KAI(wx, wy, 1), problem_.KAI(wx, wy, 2));
 }
 
 bool QtyDrill::AnotherProblemLeft() { return AnyTakeable(); }
@@ -83,15 +76,9 @@ void QtyDrill::ProblemScreen() {
   ProblemFrame();
   AtomicMassBox(tables_.GEN);
 
-  // Heading and task sentence, underlined together.
   const std::string number = FullWidthNumber(static_cast<long>(IMON.f()));
-  m_.Locate(2, 3);
-  m_.Color(kWhite);
-  m_.Print(Sj("第") + number + Sj("問　"));
-  m_.Color(kYellow);
-  m_.Print(Sj("次の化学反応式について空欄の値を求めよ"));
-  const int width = 44 + rt::DisplayWidth(number);
-  m_.Line(10, 21, 10 + 5 * width, 21, kWhite);
+  ProblemHeading(number, Sj("次の化学反応式について空欄の値を求めよ"), "",
+                 44 + rt::DisplayWidth(number));
 
   // The equation: coefficients in yellow, formulas in white.
   m_.Locate(2, 5);
