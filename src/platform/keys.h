@@ -1,6 +1,7 @@
-// PC-98 key codes, their names, and the bytes the keyboard buffer receives for them while a
-// drill runs (editing keys get fixed codes, function keys none; printable keys follow the
-// PC-98 ASCII layout, or its kana layout under the KANA lock).
+// PC-98 key codes, their names, the key rows a drill reads and the tests it makes on them
+// (a key alone, or beside its row's lock), and the bytes the keyboard buffer receives for the
+// keys while a drill runs (editing keys get fixed codes, function keys none; printable keys
+// follow the PC-98 ASCII layout, or its kana layout under the KANA lock).
 #pragma once
 
 #include <cstdint>
