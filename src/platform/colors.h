@@ -24,9 +24,6 @@ constexpr int High(int c) { return 2 * c; }
 inline constexpr int kBandLow = kShown | kReverse;                   // 5: the cells filled
 inline constexpr int kBlinkingBandLow = kShown | kReverse | kBlink;  // 7: and blinking
 constexpr uint8_t Band(int c) { return static_cast<uint8_t>(High(c) * 16 + kBandLow); }
-constexpr uint8_t BlinkingBand(int c) {
-  return static_cast<uint8_t>(High(c) * 16 + kBlinkingBandLow);
-}
 }  // namespace attr
 
 }  // namespace pc98
