@@ -6,7 +6,7 @@
 #include "runtime/fault.h"
 #include "runtime/sjis.h"
 
-namespace mole {
+namespace moledrill {
 
 Sng AmountIndex(Sng u) {
   Sng KOU = rt::Floor(u * Sng(100));
@@ -112,4 +112,4 @@ void BuildMoleProblem(const MoleTables& t, int n, Sng u_amount, MoleProblem& p) 
   }
 }
 
-}  // namespace mole
+}  // namespace moledrill

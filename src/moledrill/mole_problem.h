@@ -12,7 +12,7 @@
 #include "runtime/real.h"
 #include "runtime/table.h"
 
-namespace mole {
+namespace moledrill {
 
 inline constexpr int kFields = 5;
 
@@ -54,4 +54,4 @@ struct MoleProblem {
 // seed.
 void BuildMoleProblem(const MoleTables& t, int n, Sng u_amount, MoleProblem& p);
 
-}  // namespace mole
+}  // namespace moledrill

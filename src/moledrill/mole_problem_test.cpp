@@ -11,7 +11,7 @@
 #include "runtime/records.h"
 #include "runtime/sjis.h"
 
-namespace mole {
+namespace moledrill {
 namespace {
 
 struct Substance {
@@ -213,4 +213,4 @@ TEST(MoleScreen, HeadingWidth) {
 }
 
 }  // namespace
-}  // namespace mole
+}  // namespace moledrill

@@ -2,7 +2,7 @@
 
 #include "runtime/sjis.h"
 
-namespace mole {
+namespace moledrill {
 
 std::vector<rt::RecordTable> BuiltInRecords() {
   return {
@@ -73,4 +73,4 @@ void ReadMoleTables(rt::Records& records, MoleTables& t) {
   t.TANI(4) = rt::Sjis("　（ｇ）");
 }
 
-}  // namespace mole
+}  // namespace moledrill

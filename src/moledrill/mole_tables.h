@@ -10,7 +10,7 @@
 #include "runtime/records.h"
 #include "runtime/table.h"
 
-namespace mole {
+namespace moledrill {
 
 using rt::Sng;
 
@@ -33,4 +33,4 @@ struct MoleTables {
 // cursor behind the atomic-mass lines.
 void ReadMoleTables(rt::Records& records, MoleTables& t);
 
-}  // namespace mole
+}  // namespace moledrill

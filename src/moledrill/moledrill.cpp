@@ -4,7 +4,7 @@
 
 #include "runtime/sjis.h"
 
-namespace mole {
+namespace moledrill {
 
 namespace {
 
@@ -101,10 +101,10 @@ bool MoleDrill::JudgeField(int wx, int) {
 
 bool MoleDrill::AnotherProblemLeft() { return IMON < Sng(tables_.MMAX); }
 
-}  // namespace mole
+}  // namespace moledrill
 
 namespace drills {
 std::unique_ptr<fw::Drill> MakeDrill_moledrill(pc98::Machine& m) {
-  return std::make_unique<mole::MoleDrill>(m);
+  return std::make_unique<moledrill::MoleDrill>(m);
 }
 }  // namespace drills

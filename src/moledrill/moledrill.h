@@ -10,7 +10,7 @@
 #include "moledrill/mole_problem.h"
 #include "moledrill/mole_tables.h"
 
-namespace mole {
+namespace moledrill {
 
 const fw::DrillValues& MoleValues();
 
@@ -49,4 +49,4 @@ class MoleDrill : public fw::NumericDrill {
   calc::Calculator calculator_;
 };
 
-}  // namespace mole
+}  // namespace moledrill

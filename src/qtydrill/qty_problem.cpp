@@ -2,7 +2,7 @@
 
 #include "runtime/sjis.h"
 
-namespace qty {
+namespace qtydrill {
 
 std::string OneDecimalText(Sng x) { return fw::OneDecimalText(rt::SngText(x)); }
 
@@ -54,4 +54,4 @@ void BuildQtyProblem(const QtyTables& t, int n, Sng u_column, Sng u_amount, Used
   }
 }
 
-}  // namespace qty
+}  // namespace qtydrill

@@ -8,7 +8,7 @@
 #include "framework/numeric_drill.h"
 #include "qtydrill/qty_tables.h"
 
-namespace qty {
+namespace qtydrill {
 
 // The one-decimal answer text of a value that is not negative (fw::OneDecimalText of its
 // number-to-text form): 0.25 -> "0.3", 16 -> "16.0".
@@ -35,4 +35,4 @@ using UsedAmounts = rt::Table2<int, 30, 9>;
 void BuildQtyProblem(const QtyTables& t, int n, Sng u_column, Sng u_amount, UsedAmounts& ANS,
                      QtyProblem& p);
 
-}  // namespace qty
+}  // namespace qtydrill

@@ -7,7 +7,7 @@
 
 #include "runtime/sjis.h"
 
-namespace qty {
+namespace qtydrill {
 namespace {
 
 TEST(OneDecimalText, RoundsHalfUpToOneDecimal) {
@@ -117,4 +117,4 @@ TEST_F(Making, AReactionNeverRepeatsAnAmount) {
 }
 
 }  // namespace
-}  // namespace qty
+}  // namespace qtydrill

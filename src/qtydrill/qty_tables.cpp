@@ -2,7 +2,7 @@
 
 #include "runtime/sjis.h"
 
-namespace qty {
+namespace qtydrill {
 
 std::vector<rt::RecordTable> QtyRecords() {
   return {
@@ -103,4 +103,4 @@ void ReadQtyTables(rt::Records& records, QtyTables& t) {
   t.MMAX = n;
 }
 
-}  // namespace qty
+}  // namespace qtydrill

@@ -11,7 +11,7 @@
 #include "runtime/records.h"
 #include "runtime/table.h"
 
-namespace qty {
+namespace qtydrill {
 
 using rt::Sng;
 
@@ -36,4 +36,4 @@ struct QtyTables {
 // cursor behind the reaction records.
 void ReadQtyTables(rt::Records& records, QtyTables& t);
 
-}  // namespace qty
+}  // namespace qtydrill

@@ -2,7 +2,7 @@
 
 #include "runtime/sjis.h"
 
-namespace qty {
+namespace qtydrill {
 
 namespace {
 
@@ -133,10 +133,10 @@ void QtyDrill::QuantityTable() {
   m_.Color(kWhite);
 }
 
-}  // namespace qty
+}  // namespace qtydrill
 
 namespace drills {
 std::unique_ptr<fw::Drill> MakeDrill_qtydrill(pc98::Machine& m) {
-  return std::make_unique<qty::QtyDrill>(m);
+  return std::make_unique<qtydrill::QtyDrill>(m);
 }
 }  // namespace drills

@@ -10,7 +10,7 @@
 #include "qtydrill/qty_problem.h"
 #include "qtydrill/qty_tables.h"
 
-namespace qty {
+namespace qtydrill {
 
 const fw::DrillValues& QtyValues();
 
@@ -51,4 +51,4 @@ class QtyDrill : public fw::NumericDrill {
   calc::Calculator calculator_;
 };
 
-}  // namespace qty
+}  // namespace qtydrill

@@ -4,7 +4,7 @@
 
 #include "support/null_backend.h"
 
-namespace qty {
+namespace qtydrill {
 namespace {
 
 // qtydrill with its tables loaded, and a hand-made problem for the cursor tests.
@@ -95,4 +95,4 @@ TEST_F(QtyDrillTest, PickAndEndTestPassOverThePreviousReaction) {
 }
 
 }  // namespace
-}  // namespace qty
+}  // namespace qtydrill

@@ -12,7 +12,7 @@ namespace {
 // One dot in the problem screen's world units: 400 units over 640 dots.
 constexpr double kOneDot = 400.0 / 640.0;
 
-class CursorBoxOneDotRight : public qty::QtyDrill {
+class CursorBoxOneDotRight : public qtydrill::QtyDrill {
  public:
   using QtyDrill::QtyDrill;
 

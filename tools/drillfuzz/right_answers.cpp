@@ -267,10 +267,10 @@ namespace fuzz {
 
 std::vector<pc98::KeyStroke> QtyAnswerKeys(const Machine& m) {
   static const std::map<std::string, rt::Sng> kMolarMass = [] {
-    rt::Records records(qty::QtyRecords());
+    rt::Records records(qtydrill::QtyRecords());
     records.Restore("AtomicMass");
-    qty::QtyTables t;
-    qty::ReadQtyTables(records, t);
+    qtydrill::QtyTables t;
+    qtydrill::ReadQtyTables(records, t);
     std::map<std::string, rt::Sng> f;
     for (int s = 1; s <= 30 && !t.MONO(s).empty(); ++s) f.emplace(t.MONO(s), t.BUN(s));
     return f;
@@ -311,9 +311,9 @@ std::vector<pc98::KeyStroke> QtyAnswerKeys(const Machine& m) {
   auto text_row = [](int wy) { return 9 + 3 * (wy - 1); };
   auto answer = [&](int wx, int wy, int kou) {
     const rt::Sng mol = rt::Sng(kou) / rt::Sng(10), c = rt::Sng(coef[wx - 1]);
-    if (wy == 1) return qty::OneDecimalText(mol * c);
-    if (wy == 2) return qty::OneDecimalText(mol * (rt::Sng(22.4) * c));
-    return qty::OneDecimalText(mol * (mass[wx - 1] * c));
+    if (wy == 1) return qtydrill::OneDecimalText(mol * c);
+    if (wy == 2) return qtydrill::OneDecimalText(mol * (rt::Sng(22.4) * c));
+    return qtydrill::OneDecimalText(mol * (mass[wx - 1] * c));
   };
   constexpr uint8_t kBlackText = pc98::attr::ForColor(0);
   int given_x = 0, given_y = 0;
@@ -338,7 +338,7 @@ std::vector<pc98::KeyStroke> QtyAnswerKeys(const Machine& m) {
 std::vector<pc98::KeyStroke> MoleAnswerKeys(const Machine& m) {
   static const std::map<std::string, rt::Sng> kMolarMass = [] {
     // The title's 14 glyph codes and 3 lines come first, then name, formula, mass up to END.
-    rt::Records records(mole::BuiltInRecords());
+    rt::Records records(moledrill::BuiltInRecords());
     records.Restore();
     for (int i = 0; i < 14; ++i) records.ReadInt();
     for (int i = 0; i < 3; ++i) records.ReadText();
@@ -359,11 +359,11 @@ std::vector<pc98::KeyStroke> MoleAnswerKeys(const Machine& m) {
 
   constexpr uint8_t kYellowText = pc98::attr::ForColor(6);
   for (int kou = 1; kou <= 99; ++kou) {
-    const mole::Answers a = mole::MakeAnswers(rt::Sng(kou), found->second);
+    const moledrill::Answers a = moledrill::MakeAnswers(rt::Sng(kou), found->second);
     std::vector<NumericField> fields;
     bool fits = true, any_given = false;
-    for (int i = 1; i <= mole::kFields && fits; ++i) {
-      const mole::FieldPlace p = mole::PlaceOf(i, a.KETA[i]);
+    for (int i = 1; i <= moledrill::kFields && fits; ++i) {
+      const moledrill::FieldPlace p = moledrill::PlaceOf(i, a.KETA[i]);
       NumericField f{p.XITI, p.YITI, 2 * a.KETA[i], false, a.KAI[i][1], a.KETA[i]};
       f.right.erase(0, f.right.find_first_not_of(' '));
       f.given = Shows(m, f.col, f.row, f.cols, kYellowText);
