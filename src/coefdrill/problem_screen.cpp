@@ -5,7 +5,6 @@
 namespace coefdrill {
 
 using namespace pc98::color;
-namespace held = pc98::held;
 using pc98::attr::High;
 
 void CoefDrill::ProblemScreen() {
