@@ -3,7 +3,7 @@
 # as root, otherwise it prints the one apt-get line to run and stops.
 #   tools/setup.sh [--test]   (--test adds what the tests need beyond building and running)
 set -eu
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libpng-dev libsdl2-dev unifont)
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libpng-dev libsdl2-dev libx11-dev unifont)
 if [ "${1:-}" = "--test" ]; then packages+=(xvfb xdotool imagemagick clang clang-format); fi
 missing=()
 for p in "${packages[@]}"; do

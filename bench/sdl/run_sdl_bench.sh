@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window back end's figures under a private Xvfb: Pause 10000 against 1 s and key to
-# frame latency (sdl_bench), then qtydrill itself: CPU while it waits at its first problem for
-# 10 s, and its peak memory.
+# frame latency (sdl_bench), then qtydrill itself: CPU for 8 s while its title types its text
+# (pauses between the characters), CPU while it waits at its first problem for 10 s, and its
+# peak memory.
 #   bench/sdl/run_sdl_bench.sh BUILD_DIR     (a Release build: cmake --build BUILD_DIR
 #                                              --target sdl_bench qtydrill drillsim)
 set -eu
@@ -26,16 +27,23 @@ export DISPLAY=":$(cat "$work/display")"
 drill_pid=$!
 until wid=$(xdotool search --name '^qtydrill$' 2>/dev/null | head -1) && [ -n "$wid" ]; do sleep 0.1; done
 xdotool windowfocus --sync "$wid"
-sleep 20  # the title types its text
-xdotool key space
-sleep 5   # the first problem is made and drawn
 ticks() { awk '{print $14 + $15}' /proc/$drill_pid/stat; }
 hz=$(getconf CLK_TCK)
-t0=$(ticks)
-s0=$(date +%s.%N)
-sleep 10
-t1=$(ticks)
-s1=$(date +%s.%N)
-awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$s0" -v b="$s1" \
-  'BEGIN { printf "qtydrill waiting at its first problem: %.2f%% of one core over %.1f s\n", 100 * t / hz / (b - a), b - a }'
+# CPU of qtydrill over the next $1 seconds, as a share of one core.
+cpu() {
+  local t0 s0 t1 s1
+  t0=$(ticks)
+  s0=$(date +%s.%N)
+  sleep "$1"
+  t1=$(ticks)
+  s1=$(date +%s.%N)
+  awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$s0" -v b="$s1" \
+    'BEGIN { printf "%.2f%% of one core over %.1f s", 100 * t / hz / (b - a), b - a }'
+}
+sleep 2   # the title draws its frame and glyphs, then types its text, a character a pause
+echo "qtydrill during its title: $(cpu 8)"
+sleep 10  # the rest of the title
+xdotool key space
+sleep 5   # the first problem is made and drawn
+echo "qtydrill waiting at its first problem: $(cpu 10)"
 echo "qtydrill peak memory: $(awk '/VmHWM/ {printf "%.1f MB", $2 / 1024}' /proc/$drill_pid/status)"

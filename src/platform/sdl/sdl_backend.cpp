@@ -8,6 +8,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/sdl/drawable_size.h"
+
 namespace pc98::sdl {
 namespace {
 
@@ -22,7 +24,32 @@ constexpr uint64_t kMaxSleepUs = 100'000;
 constexpr uint64_t kPollEveryUs = 1'000;
 constexpr uint64_t kPauseStepUs = 100;
 
+// What the student is told when the named display did not answer.
+std::string Unreachable() {
+  std::string why;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    why += why.empty() ? "cannot reach " : " nor ";
+    why += std::string(name) + "=" + value;
+  }
+  return why;
+}
+
 }  // namespace
+
+std::string VideoDriversFor(const char* x11_display, const char* wayland_display) {
+  std::string drivers;
+  if (x11_display && *x11_display) drivers = "x11";
+  if (wayland_display && *wayland_display) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+SDL_Rect PictureRect(int width, int height) {
+  const int scale = std::max(1, std::min(width / Picture::kWidth, height / Picture::kHeight));
+  const int w = Picture::kWidth * scale, h = Picture::kHeight * scale;
+  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
 
 int ScaleFor(int usable_width, int usable_height) {
   const int fit = std::min(usable_width / Picture::kWidth, usable_height / Picture::kHeight);
@@ -39,13 +66,18 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
   // than treble the memory the drill takes (LLVM alone is some 55 MB).
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Without X or Wayland SDL would fall back to drawing off screen, where no student sees
-  // the drill; a video driver named on purpose is left to SDL.
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!std::getenv("SDL_VIDEODRIVER") && !(x11 && *x11) && !(wayland && *wayland))
-    throw NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+  // Only the display the environment names: when it cannot be reached SDL would fall back to
+  // drawing off screen, where no student sees the drill (and the Wayland probe complains
+  // about XDG_RUNTIME_DIR on an X desktop). A video driver named on purpose is left to SDL.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const std::string drivers =
+        VideoDriversFor(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (drivers.empty()) throw NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(Unreachable());
+  } else if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    throw NoDisplay(SDL_GetError());
+  }
   SDL_Rect usable{0, 0, 1280, 800};
   SDL_GetDisplayUsableBounds(0, &usable);
   const int scale = ScaleFor(usable.w, usable.h);
@@ -67,9 +99,6 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
     SDL_Quit();
     throw std::runtime_error("cannot draw in the window: " + why);
   }
-  // Whole factors only, centred, black around when the window is not a multiple.
-  SDL_RenderSetLogicalSize(renderer_, Picture::kWidth, Picture::kHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     frame_us_ = 1'000'000 / static_cast<uint64_t>(mode.refresh_rate);
@@ -84,7 +113,7 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
 
 SdlBackend::~SdlBackend() {
   sigaction(SIGINT, &old_sigint_, nullptr);
-  if (audio_) SDL_CloseAudioDevice(audio_);
+  beeper_.Close();
   CloseWindow();
   SDL_Quit();
 }
@@ -210,9 +239,20 @@ void SdlBackend::Present(Machine& m) {
   const bool blink = BlinkVisible(Micros());
   Compose(m, font_, blink, picture_);
   SDL_UpdateTexture(texture_, nullptr, picture_.rgb.data(), Picture::kWidth * 4);
+  // Fitted to the size the window has now, asked afresh each time: SDL's own idea of it can
+  // be wrong (full screen under X without a window manager), and then only what lies inside
+  // the real window shows.
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  int real_width = 0, real_height = 0;
+  if (XWindowSize(window_, real_width, real_height)) {
+    width = std::min(width, real_width);
+    height = std::min(height, real_height);
+  }
+  const SDL_Rect to = PictureRect(width, height);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &to);
   SDL_RenderPresent(renderer_);
   presented_generation_ = m.generation();
   presented_blink_ = blink;
@@ -235,25 +275,7 @@ TimeOfDay SdlBackend::Now() {
   return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-void SdlBackend::Beep() {
-  if (!audio_tried_) {
-    audio_tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec want{};
-      want.freq = 22050;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = 512;
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-      if (audio_) SDL_PauseAudioDevice(audio_, 0);
-    }
-  }
-  if (!audio_ || SDL_GetQueuedAudioSize(audio_) > 22050) return;
-  // The PC-98 beep: a 2 kHz tone, here a tenth of a second.
-  std::vector<int16_t> tone(22050 / 10);
-  for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i * 2000 * 2 / 22050) % 2 ? 6000 : -6000;
-  SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
-}
+void SdlBackend::Beep() { beeper_.Beep(); }
 
 bool SdlBackend::RunProgram(const std::string& path) {
   // The next program gets the screen: the drill's window goes first.

@@ -15,6 +15,7 @@
 
 #include "platform/machine.h"
 #include "platform/render/picture.h"
+#include "platform/sdl/beeper.h"
 #include "platform/sdl/key_feed.h"
 
 namespace pc98::sdl {
@@ -24,6 +25,14 @@ class NoDisplay : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The SDL video drivers to try for the displays the environment names (DISPLAY for X,
+// WAYLAND_DISPLAY for Wayland), e.g. "x11,wayland"; empty when it names none.
+std::string VideoDriversFor(const char* x11_display, const char* wayland_display);
+
+// Where the picture goes in a window whose picture is width x height: the largest whole
+// factor that fits (at least 1), centred, black around it.
+SDL_Rect PictureRect(int width, int height);
 
 // The whole factor the 640x400 picture is shown at on a display with this usable area:
 // 2, or the largest that fits, but at least 1.
@@ -69,8 +78,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_AudioDeviceID audio_ = 0;
-  bool audio_tried_ = false;
+  Beeper beeper_;
   Picture picture_;
   KeyFeed feed_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
