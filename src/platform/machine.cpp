@@ -440,9 +440,11 @@ TimeOfDay Machine::Time() {
 
 void Machine::Pause(long steps) {
   for (long i = 1; i <= steps; ++i) {
+    pause_steps_left_ = steps - i;  // set again after a pause run by the quit handler
     backend_.PauseStep(*this);
     Checkpoint();
   }
+  pause_steps_left_ = 0;
 }
 
 // ---------------------------------------------------------------- endings

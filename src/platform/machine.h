@@ -157,6 +157,9 @@ class Machine : public rt::RealFaultSink {
   // --- time ---
   TimeOfDay Time();
   void Pause(long steps);
+  // The steps of the running pause still to come after the present one: a back end that lets
+  // real time pass can sleep through them at once, up to the next thing it has to do.
+  long pause_steps_left() const { return pause_steps_left_; }
 
   // --- endings ---
   [[noreturn]] void HandOff();  // "MENU" + ".EXE" from the current directory
@@ -205,6 +208,7 @@ class Machine : public rt::RealFaultSink {
   bool byte_since_rows_ = true;
   int idle_row_reads_ = 0;
   uint64_t generation_ = 0;
+  long pause_steps_left_ = 0;
   rt::RealFaultSink* previous_sink_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/drawable_size.h"
@@ -169,10 +170,7 @@ void SdlBackend::Pump(Machine& m, Wait wait) {
 
   // Nothing for the program: sleep until a key, the next frame to show, or a blink turn.
   const uint64_t now = Micros();
-  uint64_t wake = now + kMaxSleepUs;
-  if (PictureDue(m)) wake = std::min(wake, std::max(now, last_present_us_ + frame_us_));
-  if (has_blink_) wake = std::min(wake, NextBlinkTurn(now));
-  SleepForEvents(wake - now);
+  SleepForEvents(WakeTime(m, now, now + kMaxSleepUs) - now);
   Pull();
   CheckInterrupt(m);
   Deliver(m, true);
@@ -190,13 +188,26 @@ void SdlBackend::PauseStep(Machine& m) {
   pause_target_us_ += kPauseStepUs;
   if (!window_) return;
   PresentIfDue(m);
-  if (pause_target_us_ > now) {
-    const uint64_t ms = (pause_target_us_ - now + 500) / 1000;
-    if (ms > 0) {
-      SleepForEvents(ms * 1000);
-      Pull();
-    }
+  if (pause_target_us_ <= now) return;  // the step's time has passed already
+  // One sleep for the rest of the pause, the steps then catching up with the clock at once;
+  // it ends early for a key or a window event, a frame to show or a blink turn.
+  const uint64_t end =
+      pause_target_us_ + static_cast<uint64_t>(std::max(0L, m.pause_steps_left())) * kPauseStepUs;
+  const uint64_t wake = WakeTime(m, now, end);
+  if (wake - now >= 1'000) {
+    SleepForEvents((wake - now) / 1'000 * 1'000);  // whole milliseconds, never past `wake`
+    Pull();
+  } else {
+    // The last part of a millisecond: too short to watch the window for.
+    std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
   }
+}
+
+uint64_t SdlBackend::WakeTime(Machine& m, uint64_t now, uint64_t until) {
+  uint64_t wake = std::min(until, now + kMaxSleepUs);
+  if (PictureDue(m)) wake = std::min(wake, std::max(now, last_present_us_ + frame_us_));
+  if (has_blink_) wake = std::min(wake, NextBlinkTurn(now));
+  return wake;
 }
 
 uint64_t SdlBackend::NextBlinkTurn(uint64_t now) const {

@@ -68,6 +68,8 @@ class SdlBackend : public Backend {
   void PresentIfDue(Machine& m);
   void Present(Machine& m);
   uint64_t NextBlinkTurn(uint64_t now) const;
+  // When a sleep from `now` that would last until `until` must end to show the picture.
+  uint64_t WakeTime(Machine& m, uint64_t now, uint64_t until);
   void SleepForEvents(uint64_t micros);
   void ToggleFullscreen();
   void CloseWindow();
