@@ -13,6 +13,20 @@ bool IsPrintable(uint8_t code) {
   return !EditingKeyByte(code, false) && KeyByte(code, Modifiers{}).has_value();
 }
 
+// The PC-98 key (and SHIFT) the machine holds for `byte`, typed by the host's layout with the
+// key at PC-98 position `code` (none: a key the PC-98 lacks) and SHIFT as `shift`: the key
+// itself where it types the same byte on the PC-98, otherwise the key that does there, so
+// that a drill reading the key rows sees the character the student typed (on a US layout
+// "(" is Shift+9, on the PC-98 SHIFT+8). Letters keep their place; nullopt: no key is held.
+std::optional<KeyStroke> StrokeTyping(std::optional<uint8_t> code, bool shift, uint8_t byte) {
+  const bool letter = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+  if (code && (letter || KeyByte(*code, Modifiers{.shift = shift}) == byte))
+    return KeyStroke{*code, shift};
+  if (letter || byte > 0x7F) return std::nullopt;
+  if (const auto stroke = StrokeFor(static_cast<char>(byte))) return stroke;
+  return code ? std::optional<KeyStroke>(KeyStroke{*code, shift}) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<uint8_t> TextByte(const char* utf8) {
@@ -110,20 +124,28 @@ void KeyFeed::Press(Machine& m, const SDL_KeyboardEvent& k, const char* text, Re
   }
   const MappedKey mk = MapScancode(sc);
   r.delivered = true;
+  const Modifiers mods = m.modifiers();
   switch (mk.kind) {
     case MappedKey::kNone:
-      // A key the PC-98 lacks still types its character, though no row shows it held.
-      if (text)
-        if (auto b = TextByte(text)) m.PutByte(*b);
+      // A key the PC-98 lacks still types its character, held as the PC-98 key that types it
+      // where there is one.
+      if (const auto b = text ? TextByte(text) : std::nullopt) {
+        if (const auto stroke =
+                mods.kana || mods.ctrl ? std::nullopt : StrokeTyping(std::nullopt, mods.shift, *b))
+          Hold(m, sc, *stroke, b);
+        else
+          m.PutByte(*b);
+      }
       return;
     case MappedKey::kLock:
       if (!k.repeat) m.SetLock(mk.code, !m.Locked(mk.code));
       down_[sc] = true;
+      held_code_[sc] = kNoKey;
       return;
     case MappedKey::kKey:
       break;
   }
-  const Modifiers mods = m.modifiers();
+  KeyStroke stroke{mk.code, mods.shift};
   std::optional<uint8_t> byte;
   if (!IsPrintable(mk.code)) {
     byte = EditingKeyByte(mk.code, mods.shift);  // none for f·1-f·10, STOP, COPY, modifiers
@@ -133,25 +155,53 @@ void KeyFeed::Press(Machine& m, const SDL_KeyboardEvent& k, const char* text, Re
     byte = KanaByte(mk.code, mods.shift);
   } else if (text) {
     byte = TextByte(text);
+    if (byte)
+      if (const auto typing = StrokeTyping(mk.code, mods.shift, *byte)) stroke = *typing;
   } else {
     byte = KeyByte(mk.code, mods);  // the layout typed nothing (a dead key): the PC-98 one
   }
+  Hold(m, sc, stroke, byte);
+}
+
+void KeyFeed::Hold(Machine& m, SDL_Scancode sc, KeyStroke stroke, std::optional<uint8_t> byte) {
+  // SHIFT as the PC-98 key needs it for this character, until the key goes up.
+  if (stroke.code != key::kShift && stroke.shift != m.Held(key::kShift)) {
+    if (stroke.shift)
+      m.KeyDown(key::kShift, std::nullopt);
+    else
+      m.KeyUp(key::kShift);
+    shift_set_by_ = sc;
+  }
   down_[sc] = true;
-  m.KeyDown(mk.code, byte);
+  held_code_[sc] = stroke.code;
+  m.KeyDown(stroke.code, byte);
+}
+
+bool KeyFeed::ShiftHeld() const {
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+    if (down_[sc] && held_code_[sc] == key::kShift) return true;
+  return false;
 }
 
 void KeyFeed::Release(Machine& m, SDL_Scancode sc) {
   if (!down_[sc]) return;
   down_[sc] = false;
-  const MappedKey mk = MapScancode(sc);
-  if (mk.kind != MappedKey::kKey) return;
-  // Both SHIFT keys (and both RETURNs) are one PC-98 key: it is up when neither is held.
-  for (int other = 0; other < SDL_NUM_SCANCODES; ++other) {
-    if (!down_[other]) continue;
-    const MappedKey o = MapScancode(static_cast<SDL_Scancode>(other));
-    if (o.kind == MappedKey::kKey && o.code == mk.code) return;
+  const int code = held_code_[sc];
+  if (shift_set_by_ == sc) {
+    // SHIFT goes back to what the student holds.
+    shift_set_by_ = SDL_SCANCODE_UNKNOWN;
+    if (ShiftHeld() != m.Held(key::kShift)) {
+      if (ShiftHeld())
+        m.KeyDown(key::kShift, std::nullopt);
+      else
+        m.KeyUp(key::kShift);
+    }
   }
-  m.KeyUp(mk.code);
+  if (code == kNoKey) return;
+  // Both SHIFT keys (and both RETURNs) are one PC-98 key: it is up when neither is held.
+  for (int other = 0; other < SDL_NUM_SCANCODES; ++other)
+    if (down_[other] && held_code_[other] == code) return;
+  m.KeyUp(static_cast<uint8_t>(code));
 }
 
 void KeyFeed::ReleaseAll(Machine& m) {

@@ -16,6 +16,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace pc98::sdl {
@@ -46,9 +47,15 @@ class KeyFeed {
  private:
   void Press(Machine& m, const SDL_KeyboardEvent& k, const char* text, Result& r);
   void Release(Machine& m, SDL_Scancode sc);
+  // Holds `stroke` for the host key `sc`, SHIFT included, with the byte it typed.
+  void Hold(Machine& m, SDL_Scancode sc, KeyStroke stroke, std::optional<uint8_t> byte);
+  bool ShiftHeld() const;  // the student holds a SHIFT key
 
+  static constexpr int kNoKey = -1;
   std::deque<SDL_Event> queue_;
   std::array<bool, SDL_NUM_SCANCODES> down_{};
+  std::array<int, SDL_NUM_SCANCODES> held_code_{};    // the PC-98 key each held key holds
+  SDL_Scancode shift_set_by_ = SDL_SCANCODE_UNKNOWN;  // the key SHIFT was set for, if any
   bool holding_ = false;
   uint64_t hold_since_us_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -132,6 +133,85 @@ TEST_F(KeyFeedTest, KeysGiveTheBytesOfTheStartUpTableOrWhatTheLayoutTypes) {
     while (machine.buffer_size() > 0) bytes.push_back(*machine.Inkey());
     EXPECT_EQ(bytes, c.bytes);
     EXPECT_TRUE(f.empty()) << "the text of the press is its own";
+  }
+}
+
+TEST_F(KeyFeedTest, APrintableKeyHoldsThePc98KeyThatTypesItsCharacterOnEveryLayout) {
+  const uint8_t k8 = key::Digit(8), k9 = key::Digit(9);
+  const uint8_t kMinus = *KeyByName("-"), kSemicolon = *KeyByName(";"), kColon = *KeyByName(":"),
+                kAt = *KeyByName("@"), kComma = *KeyByName(",");
+  struct Case {
+    const char* what;
+    SDL_Scancode sc;
+    bool host_shift;   // the student holds Shift
+    const char* text;  // what the layout types
+    uint8_t held;      // the PC-98 key the rows show
+    bool shift;        // SHIFT as the rows show it while the key is held
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"US (",            SDL_SCANCODE_9,              true,  "(", k8,             true},
+      {"US )",            SDL_SCANCODE_0,              true,  ")", k9,             true},
+      {"US 8",            SDL_SCANCODE_8,              false, "8", k8,             false},
+      {"US 9",            SDL_SCANCODE_9,              false, "9", k9,             false},
+      {"US =",            SDL_SCANCODE_EQUALS,         false, "=", kMinus,         true},
+      {"US +",            SDL_SCANCODE_EQUALS,         true,  "+", kSemicolon,     true},
+      {"US :",            SDL_SCANCODE_SEMICOLON,      true,  ":", kColon,         false},
+      {"US @",            SDL_SCANCODE_2,              true,  "@", kAt,            false},
+      {"US \"",          SDL_SCANCODE_APOSTROPHE,     true,  "\"", key::Digit(2), true},
+      {"US [",            SDL_SCANCODE_LEFTBRACKET,    false, "[", *KeyByName("["), false},
+      {"US A",            SDL_SCANCODE_A,              true,  "A", key::Letter('A'), true},
+      {"UK (",            SDL_SCANCODE_9,              true,  "(", k8,             true},
+      {"UK )",            SDL_SCANCODE_0,              true,  ")", k9,             true},
+      {"UK @",            SDL_SCANCODE_APOSTROPHE,     true,  "@", kAt,            false},
+      {"UK #",            SDL_SCANCODE_NONUSHASH,      false, "#", key::Digit(3),  true},
+      {"UK \\",         SDL_SCANCODE_NONUSBACKSLASH, false, "\\", *KeyByName("\\"), false},
+      {"German (",        SDL_SCANCODE_8,              true,  "(", k8,             true},
+      {"German )",        SDL_SCANCODE_9,              true,  ")", k9,             true},
+      {"German 8",        SDL_SCANCODE_8,              false, "8", k8,             false},
+      {"German z",        SDL_SCANCODE_Y,              false, "z", key::Letter('Y'), false},
+      {"German /",        SDL_SCANCODE_7,              true,  "/", *KeyByName("/"), false},
+      {"German +",        SDL_SCANCODE_RIGHTBRACKET,   false, "+", kSemicolon,     true},
+      {"German <",        SDL_SCANCODE_NONUSBACKSLASH, false, "<", kComma,         true},
+      {"French (",        SDL_SCANCODE_5,              false, "(", k8,             true},
+      {"French )",        SDL_SCANCODE_MINUS,          false, ")", k9,             true},
+      {"French 8",        SDL_SCANCODE_8,              true,  "8", k8,             false},
+      {"French 9",        SDL_SCANCODE_9,              true,  "9", k9,             false},
+      {"French _",        SDL_SCANCODE_8,              false, "_", *KeyByName("_"), false},
+      {"French a",        SDL_SCANCODE_Q,              false, "a", key::Letter('Q'), false},
+      {"JIS (",           SDL_SCANCODE_8,              true,  "(", k8,             true},
+      {"JIS )",           SDL_SCANCODE_9,              true,  ")", k9,             true},
+      {"JIS 8",           SDL_SCANCODE_8,              false, "8", k8,             false},
+      {"JIS 9",           SDL_SCANCODE_9,              false, "9", k9,             false},
+      {"JIS @",           SDL_SCANCODE_LEFTBRACKET,    false, "@", kAt,            false},
+      {"JIS :",           SDL_SCANCODE_APOSTROPHE,     false, ":", kColon,         false},
+      {"JIS +",           SDL_SCANCODE_SEMICOLON,      true,  "+", kSemicolon,     true},
+      {"JIS ^",           SDL_SCANCODE_EQUALS,         false, "^", *KeyByName("^"), false},
+      {"JIS =",           SDL_SCANCODE_MINUS,          true,  "=", kMinus,         true},
+      {"JIS _",           SDL_SCANCODE_INTERNATIONAL1, true,  "_", *KeyByName("_"), true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::NullBackend b;
+    Machine machine(b);
+    KeyFeed f;
+    if (c.host_shift) f.Push(Down(SDL_SCANCODE_LSHIFT));
+    f.Push(Down(c.sc));
+    f.Push(Text(c.text));
+    f.Drain(machine, true, 0);
+    EXPECT_TRUE(machine.Held(c.held));
+    EXPECT_EQ(machine.Held(key::kShift), c.shift);
+    ASSERT_EQ(machine.buffer_size(), 1);
+    const uint8_t byte = *machine.Inkey();
+    EXPECT_EQ(byte, static_cast<uint8_t>(c.text[0]));
+    if (!std::isalpha(byte)) {
+      EXPECT_EQ(KeyByte(c.held, Modifiers{.shift = c.shift}), byte) << "rows and byte differ";
+    }
+    f.Push(Up(c.sc));
+    f.Drain(machine, true, 0);
+    EXPECT_FALSE(machine.Held(c.held));
+    EXPECT_EQ(machine.Held(key::kShift), c.host_shift) << "SHIFT is the student's again";
   }
 }
 
