@@ -52,6 +52,27 @@ SDL_Rect PictureRect(int width, int height) {
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
+std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after) {
+  constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
+  if (before.rgb.size() != after.rgb.size()) return SDL_Rect{0, 0, kW, kH};
+  int top = kH, bottom = -1, left = kW, right = -1;
+  for (int y = 0; y < kH; ++y) {
+    const uint32_t* a = before.rgb.data() + y * kW;
+    const uint32_t* b = after.rgb.data() + y * kW;
+    if (std::equal(a, a + kW, b)) continue;
+    top = std::min(top, y);
+    bottom = y;
+    int x = 0;
+    while (a[x] == b[x]) ++x;
+    left = std::min(left, x);
+    x = kW - 1;
+    while (a[x] == b[x]) --x;
+    right = std::max(right, x);
+  }
+  if (bottom < 0) return std::nullopt;
+  return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
 int ScaleFor(int usable_width, int usable_height) {
   const int fit = std::min(usable_width / Picture::kWidth, usable_height / Picture::kHeight);
   return std::clamp(fit, 1, 2);
@@ -62,10 +83,9 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
     : title_(title), font_(font), fixed_clock_(fixed_clock) {
   // SIGINT is the break request, not SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // A 640x400 picture shown a few times a second needs no GPU; the GL drivers would more
-  // than treble the memory the drill takes (LLVM alone is some 55 MB).
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // A 640x400 picture shown a few times a second needs no GPU: it is copied into the window's
+  // own surface (shared memory under X), only the part that changed. The GL drivers would
+  // more than treble the memory the drill takes (LLVM alone is some 55 MB).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only the display the environment names: when it cannot be reached SDL would fall back to
   // drawing off screen, where no student sees the drill (and the Wayland probe complains
@@ -90,11 +110,10 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
     SDL_Quit();
     throw NoDisplay(why);
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 Picture::kWidth, Picture::kHeight);
-  if (!texture_) {
+  source_ =
+      SDL_CreateRGBSurfaceWithFormatFrom(picture_.rgb.data(), Picture::kWidth, Picture::kHeight, 32,
+                                         Picture::kWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (!source_ || !SDL_GetWindowSurface(window_)) {
     const std::string why = SDL_GetError();
     CloseWindow();
     SDL_Quit();
@@ -146,8 +165,8 @@ void SdlBackend::CheckInterrupt(Machine& m) {
   m.RaiseBreak();
 }
 
-void SdlBackend::Deliver(Machine& m, bool waiting) {
-  const KeyFeed::Result r = feed_.Drain(m, waiting, Micros());
+void SdlBackend::Deliver(Machine& m, bool waiting, uint64_t now) {
+  const KeyFeed::Result r = feed_.Drain(m, waiting, now);
   for (int i = 0; i < r.fullscreen_toggles; ++i) ToggleFullscreen();
   delivered_ = r.delivered;
 }
@@ -163,9 +182,11 @@ void SdlBackend::Pump(Machine& m, Wait wait) {
     caps_synced_ = true;
     m.SetLock(key::kCaps, (SDL_GetModState() & KMOD_CAPS) != 0);
   }
-  if (waiting || Micros() - last_poll_us_ >= kPollEveryUs) Pull();
-  Deliver(m, waiting);
-  PresentIfDue(m);
+  // The clock is read once a pump: a pause runs thousands of them.
+  seen_us_ = Micros();
+  if (waiting || seen_us_ - last_poll_us_ >= kPollEveryUs) Pull();
+  Deliver(m, waiting, seen_us_);
+  PresentIfDue(m, seen_us_);
   if (!waiting || delivered_) return;
 
   // Nothing for the program: sleep until a key, the next frame to show, or a blink turn.
@@ -173,21 +194,28 @@ void SdlBackend::Pump(Machine& m, Wait wait) {
   SleepForEvents(WakeTime(m, now, now + kMaxSleepUs) - now);
   Pull();
   CheckInterrupt(m);
-  Deliver(m, true);
-  PresentIfDue(m);
+  seen_us_ = Micros();
+  Deliver(m, true, seen_us_);
+  PresentIfDue(m, seen_us_);
 }
 
 void SdlBackend::PauseStep(Machine& m) {
-  const uint64_t now = Micros();
   // Between two steps of one pause the machine pumps once; anything more is a new pause, or
   // the same one after the student was waited for (a declined quit question), whose time
   // does not count.
-  if (pumps_since_step_ != 1 || waited_) pause_target_us_ = now;
+  const bool same_pause = pumps_since_step_ == 1 && !waited_;
   pumps_since_step_ = 0;
   waited_ = false;
+  if (same_pause && pause_target_us_ + kPauseStepUs <= seen_us_) {
+    // Catching up after a sleep: the last pump's clock shows this step's time has passed.
+    pause_target_us_ += kPauseStepUs;
+    return;
+  }
+  const uint64_t now = Micros();
+  if (!same_pause) pause_target_us_ = now;
   pause_target_us_ += kPauseStepUs;
   if (!window_) return;
-  PresentIfDue(m);
+  PresentIfDue(m, now);
   if (pause_target_us_ <= now) return;  // the step's time has passed already
   // One sleep for the rest of the pause, the steps then catching up with the clock at once;
   // it ends early for a key or a window event, a frame to show or a blink turn.
@@ -241,30 +269,46 @@ bool SdlBackend::PictureDue(const Machine& m) {
   return has_blink_ && BlinkVisible(Micros()) != presented_blink_;
 }
 
-void SdlBackend::PresentIfDue(Machine& m) {
-  if (last_present_us_ != 0 && Micros() - last_present_us_ < frame_us_) return;
+void SdlBackend::PresentIfDue(Machine& m, uint64_t now) {
+  if (last_present_us_ != 0 && now - last_present_us_ < frame_us_) return;
   if (PictureDue(m)) Present(m);
 }
 
 void SdlBackend::Present(Machine& m) {
   const bool blink = BlinkVisible(Micros());
   Compose(m, font_, blink, picture_);
-  SDL_UpdateTexture(texture_, nullptr, picture_.rgb.data(), Picture::kWidth * 4);
-  // Fitted to the size the window has now, asked afresh each time: SDL's own idea of it can
-  // be wrong (full screen under X without a window manager), and then only what lies inside
-  // the real window shows.
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  int real_width = 0, real_height = 0;
-  if (XWindowSize(window_, real_width, real_height)) {
-    width = std::min(width, real_width);
-    height = std::min(height, real_height);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  if (surface) {
+    // Fitted to the size the window has now, asked afresh each time: SDL's own idea of it
+    // can be wrong (full screen under X without a window manager), and then only what lies
+    // inside the real window shows.
+    int width = surface->w, height = surface->h;
+    int real_width = 0, real_height = 0;
+    if (XWindowSize(window_, real_width, real_height)) {
+      width = std::min(width, real_width);
+      height = std::min(height, real_height);
+    }
+    const SDL_Rect to = PictureRect(width, height);
+    const bool whole = exposed_ || surface != shown_surface_ || !SDL_RectEquals(&to, &shown_to_);
+    const std::optional<SDL_Rect> changed =
+        whole ? SDL_Rect{0, 0, Picture::kWidth, Picture::kHeight} : ChangedRect(shown_, picture_);
+    if (changed) {
+      const int scale = to.w / Picture::kWidth;
+      SDL_Rect from = *changed;
+      SDL_Rect dest{to.x + from.x * scale, to.y + from.y * scale, from.w * scale, from.h * scale};
+      if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      SDL_BlitScaled(source_, &from, surface, &dest);
+      SDL_Rect update = whole ? SDL_Rect{0, 0, surface->w, surface->h} : dest;
+      const SDL_Rect bounds{0, 0, surface->w, surface->h};
+      if (SDL_IntersectRect(&update, &bounds, &update))
+        SDL_UpdateWindowSurfaceRects(window_, &update, 1);
+    }
+    if (changed)  // the rows that changed, now as shown
+      std::copy_n(picture_.rgb.begin() + changed->y * Picture::kWidth, changed->h * Picture::kWidth,
+                  shown_.rgb.begin() + changed->y * Picture::kWidth);
+    shown_surface_ = surface;
+    shown_to_ = to;
   }
-  const SDL_Rect to = PictureRect(width, height);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &to);
-  SDL_RenderPresent(renderer_);
   presented_generation_ = m.generation();
   presented_blink_ = blink;
   exposed_ = false;
@@ -298,12 +342,11 @@ bool SdlBackend::RunProgram(const std::string& path) {
 }
 
 void SdlBackend::CloseWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (source_) SDL_FreeSurface(source_);
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  source_ = nullptr;
   window_ = nullptr;
+  shown_surface_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

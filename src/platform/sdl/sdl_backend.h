@@ -34,6 +34,10 @@ std::string VideoDriversFor(const char* x11_display, const char* wayland_display
 // factor that fits (at least 1), centred, black around it.
 SDL_Rect PictureRect(int width, int height);
 
+// The smallest rectangle of the picture holding every pixel that differs between the two
+// pictures; nullopt when they are the same.
+std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after);
+
 // The whole factor the 640x400 picture is shown at on a display with this usable area:
 // 2, or the largest that fits, but at least 1.
 int ScaleFor(int usable_width, int usable_height);
@@ -63,9 +67,9 @@ class SdlBackend : public Backend {
   uint64_t Micros() const;
   void Pull();
   void CheckInterrupt(Machine& m);
-  void Deliver(Machine& m, bool waiting);
+  void Deliver(Machine& m, bool waiting, uint64_t now);
   bool PictureDue(const Machine& m);
-  void PresentIfDue(Machine& m);
+  void PresentIfDue(Machine& m, uint64_t now);
   void Present(Machine& m);
   uint64_t NextBlinkTurn(uint64_t now) const;
   // When a sleep from `now` that would last until `until` must end to show the picture.
@@ -78,8 +82,10 @@ class SdlBackend : public Backend {
   const Font& font_;
   std::optional<TimeOfDay> fixed_clock_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* source_ = nullptr;         // picture_'s pixels, for blits into the window
+  SDL_Surface* shown_surface_ = nullptr;  // the window's surface at the last presentation
+  SDL_Rect shown_to_{};                   // and where the picture went in it
+  Picture shown_;                         // the picture shown there
   Beeper beeper_;
   Picture picture_;
   KeyFeed feed_;
@@ -89,6 +95,7 @@ class SdlBackend : public Backend {
   bool delivered_ = false;
   uint64_t frame_us_ = 16'667;
   uint64_t last_poll_us_ = 0;
+  uint64_t seen_us_ = 0;  // the clock at the last pump
   uint64_t last_present_us_ = 0;
   uint64_t presented_generation_ = UINT64_MAX;
   bool presented_blink_ = true;

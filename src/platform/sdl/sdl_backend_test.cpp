@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace pc98::sdl {
 namespace {
 
@@ -29,6 +33,30 @@ TEST(SdlBackendTest, ThePictureFitsTheWindowAtAWholeFactorCentred) {
     const SDL_Rect got = PictureRect(c.w, c.h);
     EXPECT_TRUE(got.x == c.to.x && got.y == c.to.y && got.w == c.to.w && got.h == c.to.h)
         << c.w << "x" << c.h << " gave " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+  }
+}
+
+TEST(SdlBackendTest, OnlyThePartOfThePictureThatChangedIsCopiedAgain) {
+  struct Case {
+    std::vector<std::pair<int, int>> changed;  // pixels (x, y)
+    std::optional<SDL_Rect> rect;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{{0, 0}}, SDL_Rect{0, 0, 1, 1}},
+      {{{639, 399}}, SDL_Rect{639, 399, 1, 1}},
+      {{{10, 5}, {3, 20}, {30, 7}}, SDL_Rect{3, 5, 28, 16}},
+      {{{0, 0}, {639, 399}}, SDL_Rect{0, 0, 640, 400}},
+  };
+  for (const Case& c : cases) {
+    Picture before, after;
+    for (auto [x, y] : c.changed) after.rgb[y * Picture::kWidth + x] = 0xFFFFFF;
+    const auto got = ChangedRect(before, after);
+    ASSERT_EQ(got.has_value(), c.rect.has_value()) << c.changed.size() << " pixels";
+    if (got) {
+      EXPECT_TRUE(SDL_RectEquals(&*got, &*c.rect))
+          << got->x << "," << got->y << " " << got->w << "x" << got->h;
+    }
   }
 }
 
