@@ -27,18 +27,19 @@ export DISPLAY=":$(cat "$work/display")"
 drill_pid=$!
 until wid=$(xdotool search --name '^qtydrill$' 2>/dev/null | head -1) && [ -n "$wid" ]; do sleep 0.1; done
 xdotool windowfocus --sync "$wid"
-ticks() { awk '{print $14 + $15}' /proc/$drill_pid/stat; }
-hz=$(getconf CLK_TCK)
+# The CPU time of all of qtydrill's threads in nanoseconds (the scheduler's own count, finer
+# than the clock ticks of /proc/PID/stat).
+cpu_ns() { cat /proc/$drill_pid/task/*/schedstat | awk '{ t += $1 } END { printf "%d", t }'; }
 # CPU of qtydrill over the next $1 seconds, as a share of one core.
 cpu() {
   local t0 s0 t1 s1
-  t0=$(ticks)
+  t0=$(cpu_ns)
   s0=$(date +%s.%N)
   sleep "$1"
-  t1=$(ticks)
+  t1=$(cpu_ns)
   s1=$(date +%s.%N)
-  awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$s0" -v b="$s1" \
-    'BEGIN { printf "%.2f%% of one core over %.1f s", 100 * t / hz / (b - a), b - a }'
+  awk -v t="$((t1 - t0))" -v a="$s0" -v b="$s1" \
+    'BEGIN { printf "%.2f%% of one core over %.1f s", 100 * t / 1e9 / (b - a), b - a }'
 }
 sleep 2   # the title draws its frame and glyphs, then types its text, a character a pause
 echo "qtydrill during its title: $(cpu 8)"

@@ -167,6 +167,7 @@ class Machine : public rt::RealFaultSink {
   // --- state for pictures and tests ---
   const TextCell& cell(int col, int row) const { return text_[row * kColumns + col]; }
   uint8_t dot(int x, int y) const { return gfx_[y * kDotsX + x]; }
+  const uint8_t* dot_row(int y) const { return &gfx_[y * kDotsX]; }  // kDotsX dots
   uint64_t generation() const { return generation_; }  // grows with every visible change
   Backend& backend() { return backend_; }
 

@@ -52,11 +52,12 @@ SDL_Rect PictureRect(int width, int height) {
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
-std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after) {
+std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after, int from_row,
+                                    int to_row) {
   constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
   if (before.rgb.size() != after.rgb.size()) return SDL_Rect{0, 0, kW, kH};
   int top = kH, bottom = -1, left = kW, right = -1;
-  for (int y = 0; y < kH; ++y) {
+  for (int y = std::max(0, from_row); y < std::min(kH, to_row); ++y) {
     const uint32_t* a = before.rgb.data() + y * kW;
     const uint32_t* b = after.rgb.data() + y * kW;
     if (std::equal(a, a + kW, b)) continue;
@@ -277,21 +278,28 @@ void SdlBackend::PresentIfDue(Machine& m, uint64_t now) {
 void SdlBackend::Present(Machine& m) {
   const bool blink = BlinkVisible(Micros());
   Compose(m, font_, blink, picture_);
+  const std::pair<int, int> band = ChangedBand(m, blink);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
   if (surface) {
-    // Fitted to the size the window has now, asked afresh each time: SDL's own idea of it
-    // can be wrong (full screen under X without a window manager), and then only what lies
-    // inside the real window shows.
-    int width = surface->w, height = surface->h;
-    int real_width = 0, real_height = 0;
-    if (XWindowSize(window_, real_width, real_height)) {
-      width = std::min(width, real_width);
-      height = std::min(height, real_height);
+    // Fitted to the size the window really has: SDL's own idea of it can be wrong (full
+    // screen under X without a window manager), and then only what lies inside the real window
+    // shows. The window system is asked again whenever the window may have changed: every
+    // resize, full-screen switch or exposure sets exposed_, and the surface follows SDL's size.
+    if (exposed_ || surface != shown_surface_) {
+      int real_width = 0, real_height = 0;
+      fit_width_ = surface->w;
+      fit_height_ = surface->h;
+      if (XWindowSize(window_, real_width, real_height)) {
+        fit_width_ = std::min(fit_width_, real_width);
+        fit_height_ = std::min(fit_height_, real_height);
+      }
     }
+    const int width = fit_width_, height = fit_height_;
     const SDL_Rect to = PictureRect(width, height);
     const bool whole = exposed_ || surface != shown_surface_ || !SDL_RectEquals(&to, &shown_to_);
     const std::optional<SDL_Rect> changed =
-        whole ? SDL_Rect{0, 0, Picture::kWidth, Picture::kHeight} : ChangedRect(shown_, picture_);
+        whole ? SDL_Rect{0, 0, Picture::kWidth, Picture::kHeight}
+              : ChangedRect(shown_, picture_, band.first, band.second);
     if (changed) {
       const int scale = to.w / Picture::kWidth;
       SDL_Rect from = *changed;
@@ -314,6 +322,42 @@ void SdlBackend::Present(Machine& m) {
   exposed_ = false;
   last_present_us_ = Micros();
   if (on_present) on_present();
+}
+
+std::pair<int, int> SdlBackend::ChangedBand(const Machine& m, bool blink) {
+  // The picture is made of the text cells of the console's rows (blinking ones hidden in
+  // one phase of the blink) over the graphics dots, each dot row on two pixel rows: only the
+  // pixel rows of the cells and dots that changed can differ.
+  int top = Picture::kHeight, bottom = 0;
+  const auto mark = [&](int from, int to) {
+    top = std::min(top, from);
+    bottom = std::max(bottom, to);
+  };
+  const int rows = std::clamp(m.console_rows(), 1, Machine::kRows);
+  if (rows != shown_rows_) mark(0, Picture::kHeight);
+  const int height = Picture::kHeight / rows;
+  for (int r = 0; r < rows; ++r) {
+    const TextCell* now = &m.cell(0, r);
+    TextCell* was = &shown_cells_[r * Machine::kColumns];
+    bool changed = false;
+    for (int c = 0; c < Machine::kColumns && !changed; ++c)
+      changed =
+          now[c].code != was[c].code || now[c].attr != was[c].attr || now[c].part != was[c].part ||
+          (blink != shown_blink_ && (now[c].attr & attr::kBlink) && (now[c].attr & attr::kShown));
+    if (!changed) continue;
+    std::copy_n(now, Machine::kColumns, was);
+    mark(r * height, (r + 1) * height);
+  }
+  for (int y = 0; y < Machine::kDotsY; ++y) {
+    const uint8_t* now = m.dot_row(y);
+    uint8_t* was = shown_dots_.data() + y * Machine::kDotsX;
+    if (std::equal(now, now + Machine::kDotsX, was)) continue;
+    std::copy_n(now, Machine::kDotsX, was);
+    mark(2 * y, 2 * y + 2);
+  }
+  shown_rows_ = rows;
+  shown_blink_ = blink;
+  return {top, std::max(top, bottom)};
 }
 
 void SdlBackend::ToggleFullscreen() {

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/machine.h"
 #include "platform/render/picture.h"
@@ -36,7 +38,9 @@ SDL_Rect PictureRect(int width, int height);
 
 // The smallest rectangle of the picture holding every pixel that differs between the two
 // pictures; nullopt when they are the same.
-std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after);
+// Only the pixel rows from_row up to (not including) to_row are compared.
+std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after, int from_row = 0,
+                                    int to_row = Picture::kHeight);
 
 // The whole factor the 640x400 picture is shown at on a display with this usable area:
 // 2, or the largest that fits, but at least 1.
@@ -71,6 +75,8 @@ class SdlBackend : public Backend {
   bool PictureDue(const Machine& m);
   void PresentIfDue(Machine& m, uint64_t now);
   void Present(Machine& m);
+  // The pixel rows [first, second) the picture just composed can differ in from the last.
+  std::pair<int, int> ChangedBand(const Machine& m, bool blink);
   uint64_t NextBlinkTurn(uint64_t now) const;
   // When a sleep from `now` that would last until `until` must end to show the picture.
   uint64_t WakeTime(Machine& m, uint64_t now, uint64_t until);
@@ -85,7 +91,13 @@ class SdlBackend : public Backend {
   SDL_Surface* source_ = nullptr;         // picture_'s pixels, for blits into the window
   SDL_Surface* shown_surface_ = nullptr;  // the window's surface at the last presentation
   SDL_Rect shown_to_{};                   // and where the picture went in it
-  Picture shown_;                         // the picture shown there
+  int fit_width_ = 0, fit_height_ = 0;    // the window's real size, as last asked
+  // The machine's planes as last composed, to find the rows a new picture can differ in.
+  std::array<TextCell, Machine::kColumns * Machine::kRows> shown_cells_{};
+  std::array<uint8_t, Machine::kDotsX * Machine::kDotsY> shown_dots_{};
+  int shown_rows_ = 0;
+  bool shown_blink_ = true;
+  Picture shown_;  // the picture shown there
   Beeper beeper_;
   Picture picture_;
   KeyFeed feed_;

@@ -124,7 +124,7 @@ await() {
 
 case $case_name in
   first-problem)
-    simulate 'tap SPACE' 'idle' "png $work/expected.png"
+    simulate 'tap SPACE' 'idle' "png $work/expected.png" 'tap F1' 'idle' "png $work/quit.png"
     printf '#!/bin/sh\nexit 0\n' >"$work/MENU.EXE"
     chmod +x "$work/MENU.EXE"
     start_drill
@@ -134,7 +134,7 @@ case $case_name in
     await 240 "$work/expected.png" || fail "the window never showed the first problem as drillsim draws it"
     echo "the window shows the first problem as drillsim draws it"
     xdotool key F1
-    sleep 1
+    await 120 "$work/quit.png" || fail "f·1 never showed the quit question as drillsim draws it"
     xdotool key y
     for _ in $(seq 100); do
       kill -0 "$drill_pid" 2>/dev/null || break
