@@ -319,7 +319,7 @@ void SdlBackend::Present(Machine& m) {
   }
   presented_generation_ = m.generation();
   presented_blink_ = blink;
-  exposed_ = false;
+  exposed_ = !surface;  // without a surface nothing was drawn: all of it next time
   last_present_us_ = Micros();
   if (on_present) on_present();
 }
