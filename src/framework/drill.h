@@ -120,6 +120,9 @@ class Drill {
 
   // The whole program: start-up, title, problems until an ending (never returns normally).
   [[noreturn]] void MainLoop();
+  // The drill's own values (where it shows its score and messages, its points), for tools
+  // that read its screen.
+  const DrillValues& values() const { return values_; }
 
  protected:
   // --- the drill's steps ---

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "drillsim/drill_list.h"
 #include "fuzz_run.h"
 
 namespace {
@@ -59,7 +58,7 @@ class MenuDir {
 
 struct Figures {
   uint64_t events = 0, runs = 0, all_done = 0, menu = 0, breaks = 0, abandoned = 0, visits = 0;
-  uint64_t scores_read = 0, right_cells = 0;
+  uint64_t scores_read = 0, right_cells = 0, answers_graded = 0, answers_right = 0;
   uint64_t virtual_us = 0;
   int deepest = 0;
   double seconds = 0;
@@ -109,7 +108,7 @@ int main(int argc, char** argv) {
   const double per_drill = seconds / static_cast<double>(chosen.size());
   bool any = false;
   for (const auto* d : chosen) {
-    const fuzz::DrillView view = fuzz::ViewFor(d->name);
+    const fuzz::DrillView view = fuzz::ViewFor(*d);
     Figures f;
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {
@@ -129,6 +128,8 @@ int main(int argc, char** argv) {
       f.visits += r.visits;
       f.scores_read += r.scores_read;
       f.right_cells += r.right_cells;
+      f.answers_graded += r.answers_graded;
+      f.answers_right += r.answers_right;
       f.virtual_us += r.virtual_us;
       f.deepest = std::max(f.deepest, r.deepest);
       (r.ending == fuzz::RunResult::kAllDone ? f.all_done
@@ -144,18 +145,15 @@ int main(int argc, char** argv) {
     }
     f.seconds = elapsed();
     any = any || !f.violations.empty();
+    auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
     std::printf(
-        "%-10s %9llu events %6llu runs %8.0f events/s  deepest %s %d  endings: all done %llu, quit "
-        "%llu, "
-        "break %llu, given up %llu  visits %llu  scores read %llu  right cells %llu  virtual %.0f "
-        "s  "
-        "violations %zu\n",
-        d->name, static_cast<unsigned long long>(f.events), static_cast<unsigned long long>(f.runs),
-        f.events / std::max(f.seconds, 1e-9), view.problem_number ? "problem" : "set", f.deepest,
-        static_cast<unsigned long long>(f.all_done), static_cast<unsigned long long>(f.menu),
-        static_cast<unsigned long long>(f.breaks), static_cast<unsigned long long>(f.abandoned),
-        static_cast<unsigned long long>(f.visits), static_cast<unsigned long long>(f.scores_read),
-        static_cast<unsigned long long>(f.right_cells), f.virtual_us / 1e6, f.violations.size());
+        "%-10s %9llu events %6llu runs %8.0f events/s  deepest %s %d  endings: all done %llu, "
+        "quit %llu, break %llu, given up %llu  visits %llu  scores read %llu  right cells %llu  "
+        "answers graded %llu, right %llu  virtual %.0f s  violations %zu\n",
+        d->name, n(f.events), n(f.runs), f.events / std::max(f.seconds, 1e-9),
+        view.problem_number ? "problem" : "set", f.deepest, n(f.all_done), n(f.menu), n(f.breaks),
+        n(f.abandoned), n(f.visits), n(f.scores_read), n(f.right_cells), n(f.answers_graded),
+        n(f.answers_right), f.virtual_us / 1e6, f.violations.size());
     std::fflush(stdout);
   }
   return any ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -42,8 +43,6 @@ constexpr size_t kMaxStackDepth = 512 * 1024;
 // converted once and kept).
 constexpr size_t kStormHeapSlack = 4096;
 
-constexpr uint8_t kGreen = pc98::attr::ForColor(4);
-
 size_t HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
   return __sanitizer_get_current_allocated_bytes();
@@ -66,30 +65,69 @@ struct Abandon {};
 
 std::string Row(const Machine& m, int row) { return pc98::RowText(m, row); }
 
-// A whole number written in full-width digits that ends at column `right` of `row`, followed
-// there by the score's suffix "点"; nullopt when the score is not shown.
-std::optional<long> ReadScore(const Machine& m, int row, int right) {
-  static const std::string kTen = rt::Sjis("点");
-  const uint16_t ten =
-      static_cast<uint16_t>(static_cast<uint8_t>(kTen[0]) << 8 | static_cast<uint8_t>(kTen[1]));
-  const TextCell& last = m.cell(right, row);
-  if (last.part != TextCell::kRight || last.code != ten) return std::nullopt;
-  int col = right - 2;
-  // "　点" in the numeric drills.
-  if (col >= 1 && m.cell(col, row).part == TextCell::kRight && m.cell(col, row).code == 0x8140)
-    col -= 2;
-  long value = 0, scale = 1;
-  int digits = 0;
-  while (col >= 1) {
-    const TextCell& c = m.cell(col, row);
-    if (c.part != TextCell::kRight || c.code < 0x824F || c.code > 0x8258) break;
-    value += (c.code - 0x824F) * scale;
-    scale *= 10;
-    ++digits;
-    col -= 2;
+// The score as the screen shows it: the cells ending at column `right` of `row` with the
+// score's suffix, and left of it, in the suffix's attribute up to a blank, its digits.
+struct ScoreCells {
+  bool shown = false;  // the suffix is there
+  long value = 0;
+  std::string wrong;  // the cells (UTF-8) when they hold anything but full-width digits
+};
+
+bool IsBlank(const TextCell& c) {
+  return (c.part == TextCell::kSingle && c.code == 0x20) || c.code == 0x8140;
+}
+bool IsSign(const TextCell& c) {
+  return (c.part == TextCell::kSingle && (c.code == '-' || c.code == '+')) || c.code == 0x817B ||
+         c.code == 0x817C;  // ＋ －
+}
+
+// The character whose last cell is `col` of `row`, its first cell in `col`.
+uint16_t CharEndingAt(const Machine& m, int& col, int row) {
+  const TextCell& c = m.cell(col, row);
+  if (c.part == TextCell::kRight && col > 0) --col;
+  return c.code;
+}
+
+std::string CellsUtf8(const Machine& m, int from, int to, int row) {
+  return rt::Utf8(CellsText(m, from, row, to - from + 1));
+}
+
+ScoreCells ReadScore(const Machine& m, int row, int right, const std::string& suffix_sjis) {
+  ScoreCells score;
+  // The suffix, last character first.
+  int col = right;
+  for (size_t i = suffix_sjis.size(); i > 0;) {
+    uint16_t code = static_cast<uint8_t>(suffix_sjis[--i]);
+    if (i > 0 && rt::IsLeadByte(static_cast<uint8_t>(suffix_sjis[i - 1])))
+      code = static_cast<uint16_t>(static_cast<uint8_t>(suffix_sjis[--i]) << 8 | code);
+    if (col < 0 || m.cell(col, row).code != code) return score;
+    CharEndingAt(m, col, row);
+    --col;
   }
-  if (digits == 0) return std::nullopt;
-  return value;
+  score.shown = true;
+  const uint8_t attr = m.cell(right, row).attr;
+  int digits = 0;
+  bool plain = true;
+  while (col >= 0 && m.cell(col, row).attr == attr && !IsBlank(m.cell(col, row))) {
+    const uint16_t code = CharEndingAt(m, col, row);
+    if (code >= 0x824F && code <= 0x8258 && digits < 9) {
+      long scale = 1;
+      for (int k = 0; k < digits; ++k) scale *= 10;
+      score.value += (code - 0x824F) * scale;
+      ++digits;
+    } else {
+      plain = false;
+    }
+    --col;
+  }
+  // A sign just before the score's band is part of what it reads.
+  if (col >= 0 && IsSign(m.cell(col, row))) {
+    CharEndingAt(m, col, row);
+    plain = false;
+    --col;
+  }
+  if (!plain || digits == 0) score.wrong = CellsUtf8(m, col + 1, right, row);
+  return score;
 }
 
 // The number after "第" in a row's text, written in full-width digits ("第１２問", "第 ３ 問").
@@ -117,12 +155,42 @@ int NumberAfterDai(const std::string& utf8) {
 
 bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
+// A fixed text at its place on the screen, as the character codes of its cells.
+class FixedText {
+ public:
+  explicit FixedText(const DrillView::Message& message) : row_(message.row) {
+    const std::string sjis = rt::Sjis(message.text);
+    int col = message.col;
+    for (size_t i = 0; i < sjis.size(); ++i) {
+      auto code = static_cast<uint16_t>(static_cast<uint8_t>(sjis[i]));
+      if (rt::IsLeadByte(static_cast<uint8_t>(code)) && i + 1 < sjis.size()) {
+        code = static_cast<uint16_t>(code << 8 | static_cast<uint8_t>(sjis[++i]));
+        cells_.emplace_back(col, code);
+        col += 2;
+      } else {
+        cells_.emplace_back(col++, code);
+      }
+    }
+  }
+  bool empty() const { return cells_.empty(); }
+  bool ShownOn(const Machine& m) const {
+    for (const auto& [col, code] : cells_)
+      if (col >= Machine::kColumns || m.cell(col, row_).code != code) return false;
+    return true;
+  }
+
+ private:
+  int row_;
+  std::vector<std::pair<int, uint16_t>> cells_;
+};
+
 // ------------------------------------------------------------ key events
 
 // One step of an event, carried out by the back end when its gate opens.
 struct Action {
   enum Gate { kIdle, kNow, kAfter } gate = kIdle;  // kAfter: `delay_us` after the last step
-  enum Op { kPress, kRelease, kLock, kWait, kSample, kStormEnd } op = kPress;
+  // kMark: the keys of a right answer are typed, its grading key comes next.
+  enum Op { kPress, kRelease, kLock, kWait, kSample, kStormEnd, kMark } op = kPress;
   uint8_t code = 0;
   uint64_t delay_us = 0;
 };
@@ -132,6 +200,7 @@ struct Event {
   std::vector<Action> steps;
   bool grades = false;  // ESC among its keys: fields may turn green
   bool storm = false;
+  RightAnswer answer;  // a right answer's: what its grading must show
 };
 
 class EventSource {
@@ -140,14 +209,14 @@ class EventSource {
       : rng_(seed), view_(view), storms_(storms_per_10000), answers_(answers_per_10000) {}
 
   Event Next(const std::vector<uint8_t>& held, bool want_end,
-             const std::function<std::vector<pc98::KeyStroke>()>& right_answer,
+             const std::function<RightAnswer()>& right_answer,
              const std::vector<uint8_t>& locks_on) {
     Event e;
     if (want_end) return Quit(e, true);
     if (Uniform(0, 9999) < storms_) return Storm(e, held);
     if (right_answer && Uniform(0, 9999) < answers_) {
-      const std::vector<pc98::KeyStroke> keys = right_answer();
-      if (!keys.empty()) return Answer(e, keys, held, locks_on);
+      RightAnswer answer = right_answer();
+      if (!answer.keys.empty()) return Answer(e, std::move(answer), held, locks_on);
     }
     const int r = Uniform(0, 9999);
     if (r < 2) return Stop(e);
@@ -314,20 +383,24 @@ class EventSource {
     }
     return e;
   }
-  // The right answer, typed with every held key let go and the locks off first.
-  Event& Answer(Event& e, const std::vector<pc98::KeyStroke>& keys,
-                const std::vector<uint8_t>& held, const std::vector<uint8_t>& locks_on) {
+  // The right answer, typed with every held key let go and the locks off first; the mark
+  // before its last key when that key grades it.
+  Event& Answer(Event& e, RightAnswer answer, const std::vector<uint8_t>& held,
+                const std::vector<uint8_t>& locks_on) {
     e.what = "right answer";
     e.grades = true;
     for (uint8_t k : held) e.steps.push_back({Action::kIdle, Action::kRelease, k});
     for (uint8_t k : locks_on) e.steps.push_back({Action::kIdle, Action::kLock, k});
-    for (const pc98::KeyStroke& k : keys) {
+    for (const pc98::KeyStroke& k : answer.keys) {
+      if (answer.graded > 0 && &k == &answer.keys.back())
+        e.steps.push_back({Action::kIdle, Action::kMark});
       e.what += (k.shift ? " SHIFT+" : " ") + Name(k.code);
       if (k.shift) e.steps.push_back({Action::kIdle, Action::kPress, key::kShift});
       e.steps.push_back({k.shift ? Action::kNow : Action::kIdle, Action::kPress, k.code});
       e.steps.push_back({Action::kIdle, Action::kRelease, k.code});
       if (k.shift) e.steps.push_back({Action::kNow, Action::kRelease, key::kShift});
     }
+    e.answer = std::move(answer);
     return e;
   }
   Event& Wait(Event& e) {
@@ -370,7 +443,11 @@ class FuzzBackend : public pc98::Backend {
         options_(options),
         result_(result),
         events_(NameHash(drill) ^ options.seed, view, options.storms_per_10000,
-                options.answers_per_10000) {
+                options.answers_per_10000),
+        score_suffix_(rt::Sjis(view.score_suffix)),
+        right_message_(view.right_message),
+        quit_question_(view.quit_question),
+        new_problem_(view.new_problem) {
     std::mt19937 clock(options.seed ^ 0x5EEDu);
     start_s_ = static_cast<long>(clock() % 86400);
   }
@@ -410,6 +487,8 @@ class FuzzBackend : public pc98::Backend {
   void PauseStep(Machine& m) override {
     now_us_ += kStepUs;
     NoteBytesTaken(m);
+    // The right-answer message may be gone again by the time the drill waits.
+    if (marked_ && !message_seen_ && !right_message_.empty()) message_seen_ = Showing(m);
     if (in_event_ && now_us_ - key_us_ > kWaitAgainUs && !ending_)
       Fail("not waiting for the student 60 s after a key of \"" + event_.what + "\"");
   }
@@ -457,10 +536,20 @@ class FuzzBackend : public pc98::Backend {
     const bool want_end = end_from_ != 0;
     if (want_end && result_.events >= end_from_ + 50)
       Fail("the drill does not end after f·1 and Y");
-    std::function<std::vector<pc98::KeyStroke>()> right_answer;
+    std::function<RightAnswer()> right_answer;
     std::vector<uint8_t> locks_on;
-    if (view_.right_answer && machine_ && !ending_) {
-      right_answer = [this] { return view_.right_answer(*machine_); };
+    // No answer while the quit question waits: its keys would answer the question.
+    if (view_.right_answer && machine_ && !ending_ && !quit_question_.ShownOn(*machine_)) {
+      right_answer = [this] {
+        // At the new-problem prompt (which the quit question may have blanked) only RETURN
+        // goes on.
+        if (at_prompt_) return RightAnswer{{{key::kReturn, false}}, 0, {}};
+        RightAnswer answer = view_.right_answer(*machine_);
+        // Bytes still waiting would be taken before the answer's keys: its grading is then
+        // not the answer's alone.
+        if (machine_->buffer_size() != 0) answer.graded = 0;
+        return answer;
+      };
       for (uint8_t lock : {key::kKana, key::kCaps})
         if (machine_->Locked(lock)) locks_on.push_back(lock);
     }
@@ -470,6 +559,7 @@ class FuzzBackend : public pc98::Backend {
     if (options_.trace) *options_.trace << result_.events << ": " << event_.what << "\n";
     steps_.assign(event_.steps.begin(), event_.steps.end());
     storm_samples_.clear();
+    marked_ = message_seen_ = false;
   }
 
   void Carry(Machine& m, const Action& a) {
@@ -494,6 +584,10 @@ class FuzzBackend : public pc98::Backend {
         break;
       case Action::kStormEnd:
         CheckStorm();
+        break;
+      case Action::kMark:
+        marked_ = true;
+        score_at_mark_ = Score(m).value_or(best_score_);
         break;
     }
   }
@@ -545,19 +639,20 @@ class FuzzBackend : public pc98::Backend {
       Fail("the drill waits at ever new stack depths (" + std::to_string(wait_depths_.size()) +
            " so far, now " + std::to_string(depth) + " bytes)");
 
+    if (marked_) CheckAnswer(m);
     if (sig.empty()) return;
     if (view_.problem_number) result_.deepest = std::max(result_.deepest, view_.problem_number(m));
 
-    if (view_.score_row >= 0) {
-      if (const auto score = ReadScore(m, view_.score_row, view_.score_right_col)) {
-        if (*score < best_score_)
-          Fail("the score fell from " + std::to_string(best_score_) + " to " +
-               std::to_string(*score) + " after \"" + event_.what + "\"");
-        best_score_ = *score;
-        ++result_.scores_read;
-      }
+    if (const auto score = Score(m)) {
+      if (*score < best_score_)
+        Fail("the score fell from " + std::to_string(best_score_) + " to " +
+             std::to_string(*score) + " after \"" + event_.what + "\"");
+      best_score_ = *score;
+      ++result_.scores_read;
     }
 
+    if (sig != signature_) at_prompt_ = false;
+    if (!new_problem_.empty() && new_problem_.ShownOn(m)) at_prompt_ = true;
     if (sig != signature_) {
       signature_ = sig;
       ++problems_seen_;
@@ -569,7 +664,7 @@ class FuzzBackend : public pc98::Backend {
     }
     for (const auto& [place, code] : right_) {
       const TextCell& now = m.cell(place.first, place.second);
-      if (now.code != code || now.attr != kGreen) {
+      if (now.code != code || now.attr != kGreenText) {
         char buf[160];
         std::snprintf(buf, sizeof buf,
                       "a field graded right changed at column %d, row %d: %04X green became "
@@ -586,12 +681,65 @@ class FuzzBackend : public pc98::Backend {
     }
   }
 
+  // The score shown, when it is; a score that is not a plain number fails the run.
+  std::optional<long> Score(const Machine& m) {
+    if (view_.score_row < 0) return std::nullopt;
+    const ScoreCells score = ReadScore(m, view_.score_row, view_.score_right_col, score_suffix_);
+    if (!score.wrong.empty())
+      Fail("the score cells read \"" + score.wrong + "\" after \"" + event_.what + "\"");
+    if (!score.shown) return std::nullopt;
+    return score.value;
+  }
+
+  // A right answer has been graded, by the event's last key: every field it typed shows its
+  // text in green (or the right-answer message has shown), and the score rose by the drill's
+  // points for each of its answers.
+  void CheckAnswer(const Machine& m) {
+    const RightAnswer& answer = event_.answer;
+    ++result_.answers_graded;
+    const std::string after = " after \"" + event_.what + "\"";
+    for (const RightAnswer::Field& f : answer.fields) {
+      int shown = 0, other = -1;
+      for (int c = f.col; c < f.col + f.cols; ++c) {
+        const TextCell& cell = m.cell(c, f.row);
+        if (IsBlank(cell)) continue;
+        ++shown;
+        if (cell.attr != kGreenText && other < 0) other = c;
+      }
+      if (shown == 0 || other >= 0) {
+        char buf[120];
+        std::snprintf(buf, sizeof buf, "the field at column %d, row %d reads \"", f.col, f.row);
+        std::string what = "a right answer was graded wrong: " + std::string(buf) +
+                           CellsUtf8(m, f.col, f.col + f.cols - 1, f.row) + "\"";
+        if (other >= 0) {
+          std::snprintf(buf, sizeof buf, " (attribute %02X at column %d)",
+                        m.cell(other, f.row).attr, other);
+          what += buf;
+        }
+        Fail(what + after);
+      }
+    }
+    if (!right_message_.empty() && !message_seen_ && !Showing(m))
+      Fail("a right answer was graded wrong: \"" + view_.right_message.text + "\" not shown" +
+           after);
+    const long expected = static_cast<long>(answer.graded) * view_.points;
+    const auto score = Score(m);
+    if (view_.score_row >= 0 && !score) Fail("no score shown after a right answer" + after);
+    if (score && *score - score_at_mark_ != expected)
+      Fail("a right answer of " + std::to_string(answer.graded) + " scored " +
+           std::to_string(*score - score_at_mark_) + " points, not " + std::to_string(expected) +
+           " (" + std::to_string(score_at_mark_) + " to " + std::to_string(*score) + ")" + after);
+    ++result_.answers_right;
+  }
+
+  bool Showing(const Machine& m) const { return right_message_.ShownOn(m); }
+
   template <typename F>
   void ForGreen(const Machine& m, F f) {
     for (int r = 0; r < 20; ++r) {
       if (r == view_.message_row) continue;
       for (int c = 0; c < Machine::kColumns; ++c)
-        if (m.cell(c, r).attr == kGreen) f(c, r);
+        if (m.cell(c, r).attr == kGreenText) f(c, r);
     }
   }
 
@@ -620,6 +768,12 @@ class FuzzBackend : public pc98::Backend {
   std::vector<Sample> storm_samples_;
   std::set<size_t> wait_depths_;
   long best_score_ = 0;
+  const std::string score_suffix_;  // Shift-JIS
+  const FixedText right_message_, quit_question_, new_problem_;
+  bool at_prompt_ = false;     // the new-problem prompt has shown on this problem
+  bool marked_ = false;        // the event's right answer is typed, its grading key next
+  bool message_seen_ = false;  // since then, the right-answer message has shown
+  long score_at_mark_ = 0;
   std::string signature_;
   int problems_seen_ = 0;
   std::map<std::pair<int, int>, uint16_t> right_;
@@ -710,32 +864,51 @@ static void NumberedProblems(DrillView& v, int head_row, const char* guide_key) 
   v.problem_number = [=](const Machine& m) { return NumberAfterDai(Row(m, head_row)); };
 }
 
-DrillView ViewFor(const std::string& drill) {
+// Where a drill is made, to read its values: a machine that never runs.
+class IdleBackend : public pc98::Backend {
+ public:
+  void Pump(Machine&, pc98::Wait) override {}
+  void PauseStep(Machine&) override {}
+  pc98::TimeOfDay Now() override { return {}; }
+};
+
+DrillView ViewFor(const drills::DrillEntry& entry) {
+  const std::string drill = entry.name;
+  const fw::DrillValues values = [&] {
+    IdleBackend backend;
+    Machine m(backend);
+    return entry.make(m)->values();
+  }();
   DrillView v;
+  v.score_row = values.score_row;
+  v.score_right_col = values.score_right_col;
+  v.score_suffix = values.score_suffix;
+  v.message_row = values.message_row;
+  v.points = values.points;
+  auto message = [](const fw::MessageSpec& spec) {
+    return DrillView::Message{spec.text, spec.at.col, spec.at.row};
+  };
+  v.new_problem = message(values.new_problem);
+  v.quit_question = {"終了してよろしいですか（Ｙ／Ｎ）", values.quit_drill_phase.col,
+                     values.message_row};
+
   if (drill == "qtydrill" || drill == "moledrill") {
-    v.score_row = 5;
-    v.score_right_col = 57;
-    v.message_row = 18;
     NumberedProblems(v, 3, "ＥＳＣ");
     v.right_answer = [sig = v.signature, qty = drill == "qtydrill"](const Machine& m) {
-      if (sig(m).empty()) return std::vector<pc98::KeyStroke>();
-      return qty ? QtyAnswerKeys(m) : MoleAnswerKeys(m);
+      if (sig(m).empty()) return RightAnswer();
+      return qty ? QtyAnswer(m) : MoleAnswer(m);
     };
     v.visit_in = v.visit_out = key::kRollUp;
   } else if (drill == "coefdrill") {
-    v.score_row = 3;
-    v.score_right_col = 79;
-    v.message_row = 3;
     NumberedProblems(v, 5, "ＨＥＬＰ");
+    // A right answer shows its message (the fields stay as they are).
+    v.right_message = message(values.all_correct);
     v.right_answer = [sig = v.signature](const Machine& m) {
-      return sig(m).empty() ? std::vector<pc98::KeyStroke>() : CoefAnswerKeys(m);
+      return sig(m).empty() ? RightAnswer() : CoefAnswer(m);
     };
     v.visit_in = key::kHelp;
     v.visit_out = key::kEsc;
   } else if (drill == "formdrill") {
-    v.score_row = 2;
-    v.score_right_col = 79;
-    v.message_row = 2;
     // The ten compound names of the set (their columns only: the formulas typed beside them
     // are not part of it).
     v.signature = [](const Machine& m) {
@@ -751,7 +924,7 @@ DrillView ViewFor(const std::string& drill) {
       return names;
     };
     v.right_answer = [sig = v.signature](const Machine& m) {
-      return sig(m).empty() ? std::vector<pc98::KeyStroke>() : FormAnswerKeys(m);
+      return sig(m).empty() ? RightAnswer() : FormAnswer(m);
     };
     v.visit_in = key::kHelp;
     v.visit_out = key::kEsc;

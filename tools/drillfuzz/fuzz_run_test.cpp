@@ -191,7 +191,7 @@ TEST_F(FuzzRunTest, TheRightAnswersTakeEveryDrillPastItsFirstProblem) {
       o.storms_per_10000 = 0;
       o.answers_per_10000 = 5000;
       const RunResult r = FuzzRun(
-          d.name, [&](Machine& m) { d.make(m)->MainLoop(); }, ViewFor(d.name), o);
+          d.name, [&](Machine& m) { d.make(m)->MainLoop(); }, ViewFor(d), o);
       EXPECT_TRUE(r.violations.empty()) << r.violations.front();
       deepest = std::max(deepest, r.deepest);
     }

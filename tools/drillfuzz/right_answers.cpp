@@ -4,6 +4,7 @@
 #include <string>
 
 #include "coefdrill/formula_parser.h"
+#include "formdrill/answer_set.h"
 #include "formdrill/form_tables.h"
 #include "formdrill/formula.h"
 #include "framework/numeric_drill.h"
@@ -13,26 +14,26 @@
 #include "runtime/records.h"
 
 namespace fuzz {
+
+std::string CellsText(const pc98::Machine& m, int col, int row, int cols) {
+  std::string s;
+  for (int c = col; c < col + cols; ++c) {
+    const pc98::TextCell& cell = m.cell(c, row);
+    if (cell.part == pc98::TextCell::kRight) continue;
+    if (cell.part != pc98::TextCell::kSingle) s += static_cast<char>(cell.code >> 8);
+    s += static_cast<char>(cell.code & 0xFF);
+  }
+  return s;
+}
+
 namespace {
 
 using pc98::Machine;
 using pc98::TextCell;
 
-constexpr uint8_t kYellow = pc98::attr::ForColor(6);
 constexpr size_t kMostSubstances = 7;  // 9^7 trials at the most
 
-// Cells `col`.. `col + cols - 1` of `row` as one Shift-JIS text, and whether any of them
-// shows a character in `attribute`.
-std::string CellsText(const Machine& m, int col, int row, int cols) {
-  std::string s;
-  for (int c = col; c < col + cols; ++c) {
-    const TextCell& cell = m.cell(c, row);
-    if (cell.part == TextCell::kRight) continue;
-    if (cell.part != TextCell::kSingle) s += static_cast<char>(cell.code >> 8);
-    s += static_cast<char>(cell.code & 0xFF);
-  }
-  return s;
-}
+// Whether any of cells `col`.. `col + cols - 1` of `row` shows a character in `attribute`.
 bool Shows(const Machine& m, int col, int row, int cols, uint8_t attribute) {
   for (int c = col; c < col + cols; ++c)
     if (m.cell(c, row).attr == attribute && m.cell(c, row).code != 0x20) return true;
@@ -71,13 +72,13 @@ struct NumericField {
 // The keys that answer the open fields of a numeric drill in the order the cursor visits them:
 // ROLL UP first while the calculator has the keys, ESC (grading puts the cursor on the first
 // open field), each open field that this grading will not take as right typed and left with →
-// unless the entry filled it, ESC; RETURN alone once every field is right.
-std::vector<pc98::KeyStroke> TypeOpenFields(const Machine& m,
-                                            const std::vector<NumericField>& fields) {
+// unless the entry filled it, ESC, which grades the fields typed; RETURN alone once every field
+// is right.
+RightAnswer TypeOpenFields(const Machine& m, const std::vector<NumericField>& fields) {
   namespace key = pc98::key;
-  constexpr uint8_t kGreenText = pc98::attr::ForColor(4);
   static const std::string kCalculatorRuns = rt::Sjis("電卓使用中");
-  std::vector<pc98::KeyStroke> keys;
+  RightAnswer answer;
+  std::vector<pc98::KeyStroke>& keys = answer.keys;
   for (int r = 0; r < 20; ++r)
     if (CellsText(m, 56, r, 24).find(kCalculatorRuns) != std::string::npos)
       keys.push_back({key::kRollUp, false});
@@ -93,10 +94,12 @@ std::vector<pc98::KeyStroke> TypeOpenFields(const Machine& m,
       keys.push_back(*stroke);
     }
     if (static_cast<int>(f.right.size()) < f.limit) keys.push_back({key::kRight, false});
+    answer.fields.push_back({f.col, f.row, f.cols});
   }
-  if (all_right) return {{key::kReturn, false}};
+  if (all_right) return {{{key::kReturn, false}}, 0, {}};
   keys.push_back({key::kEsc, false});
-  return keys;
+  answer.graded = static_cast<int>(answer.fields.size());
+  return answer;
 }
 
 }  // namespace
@@ -140,7 +143,7 @@ std::vector<int> Balance(const std::vector<Atoms>& left, const std::vector<Atoms
   return best;
 }
 
-std::vector<pc98::KeyStroke> CoefAnswerKeys(const Machine& m) {
+RightAnswer CoefAnswer(const Machine& m) {
   // The formulas in order, and how many stand before the arrow.
   std::vector<std::string> formulas;
   size_t left_count = 0;
@@ -156,7 +159,7 @@ std::vector<pc98::KeyStroke> CoefAnswerKeys(const Machine& m) {
       if (c.part == TextCell::kRight) continue;
       const bool wide = c.part == TextCell::kLeft || c.part == TextCell::kHalf;
       // Blanks and "＋" part the formulas.
-      if (c.attr != kYellow || c.code == 0x20 || c.code == 0x8140 || c.code == 0x817B) {
+      if (c.attr != kYellowText || c.code == 0x20 || c.code == 0x8140 || c.code == 0x817B) {
         finish();
         continue;
       }
@@ -183,13 +186,13 @@ std::vector<pc98::KeyStroke> CoefAnswerKeys(const Machine& m) {
   }
   const std::vector<int> coefficients = Balance(left, right);
   if (coefficients.empty()) return {};
-  std::vector<pc98::KeyStroke> keys = {{pc98::key::kHelp, false}, {pc98::key::kEsc, false}};
-  for (int c : coefficients) keys.push_back({pc98::key::Digit(c), false});
-  keys.push_back({pc98::key::kEsc, false});
-  return keys;
+  RightAnswer answer{{{pc98::key::kHelp, false}, {pc98::key::kEsc, false}}, 1, {}};
+  for (int c : coefficients) answer.keys.push_back({pc98::key::Digit(c), false});
+  answer.keys.push_back({pc98::key::kEsc, false});
+  return answer;
 }
 
-std::vector<pc98::KeyStroke> FormAnswerKeys(const Machine& m) {
+RightAnswer FormAnswer(const Machine& m) {
   // Every compound the drill can name, with its formula.
   static const std::map<std::string, std::string> kFormulas = [] {
     rt::Records records(formdrill::FormRecords());
@@ -201,8 +204,7 @@ std::vector<pc98::KeyStroke> FormAnswerKeys(const Machine& m) {
         f.emplace(formdrill::CompoundName(t, p, a), formdrill::CrossRule(t, p, a));
     return f;
   }();
-  constexpr uint8_t kYellowText = pc98::attr::ForColor(6), kRed = 2;
-  constexpr uint8_t kGreenText = pc98::attr::ForColor(4);
+  constexpr uint8_t kRed = 2;
   struct Field {
     std::string formula;
     bool right = false, cursor = false;
@@ -224,16 +226,20 @@ std::vector<pc98::KeyStroke> FormAnswerKeys(const Machine& m) {
     fields[n].formula = found->second;
     const TextCell& entry = m.cell(base + 22, row);
     fields[n].right = entry.attr == kGreenText && entry.code != 0x20;
-    // The red cursor box's top edge, in the 80 by 20 window of the screen.
-    const int x = (base + 22) * 8 + 8, y = ((n % 5) * 3 + 4) * 10;
-    if (m.dot(x, y) == kRed && m.dot(x + 64, y) == kRed) cursor = n;
+    // The red cursor box's top edge and its left edge halfway down, in the 80 by 20 window
+    // of the screen: the box's bottom edge is the next field's top edge.
+    const int x = (base + 22) * 8, y = ((n % 5) * 3 + 4) * 10;
+    if (m.dot(x + 8, y) == kRed && m.dot(x + 72, y) == kRed && m.dot(x, y + 15) == kRed) cursor = n;
   }
   if (cursor < 0) return {};
   namespace key = pc98::key;
-  std::vector<pc98::KeyStroke> keys;
+  RightAnswer answer;
+  std::vector<pc98::KeyStroke>& keys = answer.keys;
   for (int i = 0; i < 10; ++i) {
-    const Field& f = fields[(cursor + i) % 10];
+    const int n = (cursor + i) % 10;
+    const Field& f = fields[n];
     if (!f.right) {
+      answer.fields.push_back({(n < 5 ? 0 : 40) + 22, (n % 5) * 3 + 5, formdrill::kFieldColumns});
       keys.push_back({key::kDel, false});
       const std::string& s = f.formula;
       for (size_t j = 0; j < s.size(); ++j) {
@@ -258,14 +264,15 @@ std::vector<pc98::KeyStroke> FormAnswerKeys(const Machine& m) {
     keys.push_back({key::kDown, false});
   }
   keys.push_back({key::kEsc, false});
-  return keys;
+  answer.graded = static_cast<int>(answer.fields.size());
+  return answer;
 }
 
 }  // namespace fuzz
 
 namespace fuzz {
 
-std::vector<pc98::KeyStroke> QtyAnswerKeys(const Machine& m) {
+RightAnswer QtyAnswer(const Machine& m) {
   static const std::map<std::string, rt::Sng> kMolarMass = [] {
     rt::Records records(qtydrill::QtyRecords());
     records.Restore("AtomicMass");
@@ -335,7 +342,7 @@ std::vector<pc98::KeyStroke> QtyAnswerKeys(const Machine& m) {
   return TypeOpenFields(m, fields);
 }
 
-std::vector<pc98::KeyStroke> MoleAnswerKeys(const Machine& m) {
+RightAnswer MoleAnswer(const Machine& m) {
   static const std::map<std::string, rt::Sng> kMolarMass = [] {
     // The title's 14 glyph codes and 3 lines come first, then name, formula, mass up to END.
     rt::Records records(moledrill::BuiltInRecords());
@@ -357,7 +364,6 @@ std::vector<pc98::KeyStroke> MoleAnswerKeys(const Machine& m) {
   const auto found = kMolarMass.find(head.substr(open + 2, close - open - 2));
   if (found == kMolarMass.end()) return {};
 
-  constexpr uint8_t kYellowText = pc98::attr::ForColor(6);
   for (int kou = 1; kou <= 99; ++kou) {
     const moledrill::Answers a = moledrill::MakeAnswers(rt::Sng(kou), found->second);
     std::vector<NumericField> fields;
