@@ -173,7 +173,9 @@ class FixedText {
     }
   }
   bool empty() const { return cells_.empty(); }
+  // False for no text.
   bool ShownOn(const Machine& m) const {
+    if (cells_.empty()) return false;
     for (const auto& [col, code] : cells_)
       if (col >= Machine::kColumns || m.cell(col, row_).code != code) return false;
     return true;
@@ -488,7 +490,7 @@ class FuzzBackend : public pc98::Backend {
     now_us_ += kStepUs;
     NoteBytesTaken(m);
     // The right-answer message may be gone again by the time the drill waits.
-    if (marked_ && !message_seen_ && !right_message_.empty()) message_seen_ = Showing(m);
+    if (marked_ && !message_seen_) message_seen_ = Showing(m);
     if (in_event_ && now_us_ - key_us_ > kWaitAgainUs && !ending_)
       Fail("not waiting for the student 60 s after a key of \"" + event_.what + "\"");
   }
@@ -652,7 +654,7 @@ class FuzzBackend : public pc98::Backend {
     }
 
     if (sig != signature_) at_prompt_ = false;
-    if (!new_problem_.empty() && new_problem_.ShownOn(m)) at_prompt_ = true;
+    if (new_problem_.ShownOn(m)) at_prompt_ = true;
     if (sig != signature_) {
       signature_ = sig;
       ++problems_seen_;
@@ -726,9 +728,10 @@ class FuzzBackend : public pc98::Backend {
     const auto score = Score(m);
     if (view_.score_row >= 0 && !score) Fail("no score shown after a right answer" + after);
     if (score && *score - score_at_mark_ != expected)
-      Fail("a right answer of " + std::to_string(answer.graded) + " scored " +
-           std::to_string(*score - score_at_mark_) + " points, not " + std::to_string(expected) +
-           " (" + std::to_string(score_at_mark_) + " to " + std::to_string(*score) + ")" + after);
+      Fail("a right answer scored " + std::to_string(*score - score_at_mark_) + " points, not " +
+           std::to_string(expected) + " (" + std::to_string(answer.graded) +
+           " graded, the score went from " + std::to_string(score_at_mark_) + " to " +
+           std::to_string(*score) + ")" + after);
     ++result_.answers_right;
   }
 

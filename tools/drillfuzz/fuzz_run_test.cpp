@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "drillsim/drill_list.h"
+#include "platform/headless/headless.h"
 #include "runtime/fault.h"
 #include "runtime/sjis.h"
 
@@ -18,18 +19,40 @@ namespace {
 using pc98::Machine;
 namespace key = pc98::key;
 
-constexpr uint8_t kHelpByte = 0x01, kEscByte = 0x1B;
+constexpr uint8_t kHelpByte = 0x01, kEscByte = 0x1B, kReturnByte = 0x0D;
+
+constexpr const char* kQuitQuestion = "終了してよろしいですか（Ｙ／Ｎ）";
 
 // The screen the checks read: always the problem screen, the score on row 0 ending at column
-// 79, the message row 19, HELP and ESC for a visit.
+// 79, the message row 19 with the quit question at its start, HELP and ESC for a visit.
 DrillView TestView() {
   DrillView v;
   v.score_row = 0;
   v.score_right_col = 79;
   v.message_row = 19;
+  v.quit_question = {kQuitQuestion, 0, 19};
   v.signature = [](const Machine&) { return std::string("problem"); };
   v.visit_in = key::kHelp;
   v.visit_out = key::kEsc;
+  return v;
+}
+
+// The field of the grading test drill: one digit at column 10 of row 5; 7 and ESC answer it
+// rightly, for 2 points.
+constexpr int kFieldCol = 10, kFieldRow = 5, kPoints = 2;
+
+// The test screen with the grading drill's field and its problem's head on row 3.
+DrillView GradingView() {
+  DrillView v = TestView();
+  v.points = kPoints;
+  v.signature = [](const Machine& m) { return pc98::RowText(m, 3); };
+  v.right_answer = [](const Machine& m) {
+    const pc98::TextCell& field = m.cell(kFieldCol, kFieldRow);
+    if (field.attr == kGreenText && field.code != 0x20)
+      return RightAnswer{{{key::kReturn, false}}, 0, {}};
+    return RightAnswer{
+        {{key::Digit(7), false}, {key::kEsc, false}}, 1, {{kFieldCol, kFieldRow, 1}}};
+  };
   return v;
 }
 
@@ -38,13 +61,19 @@ struct TestDrill {
   Machine& m;
   int score = 0;
   int bytes = 0;
+  // The grading drill's problem and entry.
+  int problem = 0;
+  char entry = ' ';
+  bool solved = false;
 
+  // The score right-aligned at column 79 of row 0, a minus before it below zero.
   void ShowScore() {
     static const char* const kDigits[] = {"０", "１", "２", "３", "４",
                                           "５", "６", "７", "８", "９"};
-    std::string text;
-    for (char c : std::to_string(score)) text += kDigits[c - '0'];
+    std::string text = score < 0 ? "－" : "";
+    for (char c : std::to_string(std::abs(score))) text += kDigits[c - '0'];
     text = rt::Sjis(text + "点");
+    m.Color(7);
     m.Locate(60, 0);
     m.Print(std::string(20, ' '));
     m.Locate(80 - static_cast<int>(text.size()), 0);
@@ -56,11 +85,17 @@ struct TestDrill {
   }
   void Serve(const std::function<void(TestDrill&, uint8_t)>& on_byte) {
     m.ArmQuit([this] {
+      const pc98::TextState text = m.SaveText();
+      m.Locate(0, 19);
+      m.Print(rt::Sjis(kQuitQuestion));
       for (;;) {
         const uint8_t b = WaitKey();
         if (b == 'Y' || b == 'y' || b == 0xDD) m.HandOff();
-        if (b == 'N' || b == 'n' || b == 0xD0) return;
+        if (b == 'N' || b == 'n' || b == 0xD0) break;
       }
+      m.Locate(0, 19);
+      m.Print(std::string(32, ' '));
+      m.RestoreText(text);
     });
     m.SetConsoleRows(20);
     ShowScore();
@@ -71,6 +106,44 @@ struct TestDrill {
     }
   }
 };
+
+// How the grading drill grades and scores; the defaults keep every promise.
+struct Grading {
+  int start_score = 0;
+  int right_points = kPoints, wrong_points = 0;
+  bool judges_right = true;  // false: every entry is graded wrong
+};
+
+// The grading drill: a digit is the field's entry, ESC grades it (right in green, wrong in
+// red, each scored), RETURN after a right answer starts the next problem.
+std::function<void(TestDrill&, uint8_t)> Grader(Grading g) {
+  return [g](TestDrill& d, uint8_t b) {
+    if (d.problem == 0) {
+      d.problem = 1;
+      d.score = g.start_score;
+      d.ShowScore();
+    }
+    if (d.solved) {
+      if (b != kReturnByte) return;
+      d.solved = false;
+      d.entry = ' ';
+      ++d.problem;
+    }
+    if (b >= '0' && b <= '9') d.entry = static_cast<char>(b);
+    const bool grade = b == kEscByte;
+    const bool right = grade && g.judges_right && d.entry == '7';
+    d.m.Color(!grade ? 7 : right ? 4 : 2);
+    d.m.Locate(kFieldCol, kFieldRow);
+    d.m.Print(std::string(1, d.entry));
+    d.m.Color(7);
+    d.m.Locate(0, 3);
+    d.m.Print("problem " + std::to_string(d.problem));
+    if (!grade) return;
+    d.score += right ? g.right_points : g.wrong_points;
+    d.ShowScore();
+    d.solved = right;
+  };
+}
 
 // A help screen that is left by starting the problem's loop again inside it.
 void RecurseOnHelp(TestDrill& d, uint8_t b) {
@@ -106,6 +179,7 @@ TEST_F(FuzzRunTest, EachBrokenPromiseIsReportedWithItsSeed) {
     const char* name;
     std::function<void(TestDrill&, uint8_t)> on_byte;
     const char* expected;
+    DrillView view = TestView();
   };
   std::vector<uint8_t> kept;  // what the leaking program holds on to
   const Case cases[] = {
@@ -147,13 +221,29 @@ TEST_F(FuzzRunTest, EachBrokenPromiseIsReportedWithItsSeed) {
        },
        "the heap in use grew"},
       {"stack grows with visits", RecurseOnHelp, "deeper in the stack"},
+      {"grading always wrong", Grader({.judges_right = false}),
+       "a right answer was graded wrong: the field at column 10, row 5 reads \"7\"", GradingView()},
+      {"points taken away", Grader({.start_score = 100, .right_points = -kPoints}),
+       "a right answer scored -2 points, not 2", GradingView()},
+      {"too few points", Grader({.right_points = 1}), "a right answer scored 1 points, not 2",
+       GradingView()},
+      {"negative score", Grader({.right_points = -kPoints}), "the score cells read \"－２点\"",
+       GradingView()},
+      {"a letter in the score",
+       [](TestDrill& d, uint8_t) {
+         if (d.bytes == 40) {
+           d.m.Locate(74, 0);
+           d.m.Print(rt::Sjis("１Ａ点"));
+         }
+       },
+       "the score cells read \"１Ａ点\""},
   };
   for (const Case& c : cases) {
     RunOptions o;
     o.seed = 7;
     o.max_events = 5000;
     o.storms_per_10000 = 500;
-    const RunResult r = FuzzRun("test", Program(c.on_byte), TestView(), o);
+    const RunResult r = FuzzRun("test", Program(c.on_byte), c.view, o);
     ASSERT_FALSE(r.violations.empty()) << c.name << ": nothing reported";
     const Violation& v = r.violations.front();
     EXPECT_NE(v.what.find(c.expected), std::string::npos) << c.name << ": " << v.what;
@@ -178,12 +268,27 @@ TEST_F(FuzzRunTest, AProgramThatKeepsItsPromisesEndsCleanly) {
   }
 }
 
+TEST_F(FuzzRunTest, RightAnswersGradedRightAreCounted) {
+  uint64_t graded = 0;
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    RunOptions o;
+    o.seed = seed;
+    o.max_events = 2000;
+    const RunResult r = FuzzRun("test", Program(Grader({})), GradingView(), o);
+    ASSERT_TRUE(r.violations.empty()) << "seed " << seed << ": " << r.violations.front();
+    EXPECT_EQ(r.answers_right, r.answers_graded) << "seed " << seed;
+    graded += r.answers_graded;
+  }
+  EXPECT_GT(graded, 100u);
+}
+
 // The answers worked out from the screens: if a drill's screen changes so that they no longer
 // come out right, the long runs would silently stay on the first problems.
 TEST_F(FuzzRunTest, TheRightAnswersTakeEveryDrillPastItsFirstProblem) {
   for (const auto& d : drills::AllDrills()) {
     // A few runs, as one of them may be quit early by its random keys.
     int deepest = 0;
+    uint64_t graded = 0;
     for (uint32_t seed = 1; seed <= 4; ++seed) {
       RunOptions o;
       o.seed = seed;
@@ -194,8 +299,10 @@ TEST_F(FuzzRunTest, TheRightAnswersTakeEveryDrillPastItsFirstProblem) {
           d.name, [&](Machine& m) { d.make(m)->MainLoop(); }, ViewFor(d), o);
       EXPECT_TRUE(r.violations.empty()) << r.violations.front();
       deepest = std::max(deepest, r.deepest);
+      graded += r.answers_graded;
     }
     EXPECT_GE(deepest, 2) << d.name;
+    EXPECT_GT(graded, 0u) << d.name << ": no right answer was graded";
   }
 }
 
