@@ -212,9 +212,10 @@ RightAnswer FormAnswer(const Machine& m) {
   std::vector<Field> fields(10);
   int cursor = -1;
   for (int n = 0; n < 10; ++n) {
-    const int base = n < 5 ? 0 : 40, row = (n % 5) * 3 + 5;
+    const int question = n + 1, row = formdrill::FieldRow(question);
+    const int field_col = formdrill::FieldCol(question);
     std::string name;
-    for (int col = base + 2; col < base + 22; ++col) {
+    for (int col = formdrill::QuestionCol(question) + 2; col < field_col; ++col) {
       const TextCell& c = m.cell(col, row);
       if (c.attr != kYellowText || c.code == 0x20) break;
       if (c.part == TextCell::kRight) continue;
@@ -224,11 +225,12 @@ RightAnswer FormAnswer(const Machine& m) {
     const auto found = kFormulas.find(name);
     if (found == kFormulas.end()) return {};
     fields[n].formula = found->second;
-    const TextCell& entry = m.cell(base + 22, row);
+    const TextCell& entry = m.cell(field_col, row);
     fields[n].right = entry.attr == kGreenText && entry.code != 0x20;
-    // The red cursor box's top edge and its left edge halfway down, in the 80 by 20 window
-    // of the screen: the box's bottom edge is the next field's top edge.
-    const int x = (base + 22) * 8, y = ((n % 5) * 3 + 4) * 10;
+    // The red cursor box's top edge and its left edge halfway down, in dots of the 80 by 20
+    // window of the screen: the box's bottom edge is the next field's top edge.
+    const formdrill::Rect box = formdrill::FieldRect(question);
+    const int x = box.x1 * 8, y = box.y1 * 10;
     if (m.dot(x + 8, y) == kRed && m.dot(x + 72, y) == kRed && m.dot(x, y + 15) == kRed) cursor = n;
   }
   if (cursor < 0) return {};
@@ -239,7 +241,8 @@ RightAnswer FormAnswer(const Machine& m) {
     const int n = (cursor + i) % 10;
     const Field& f = fields[n];
     if (!f.right) {
-      answer.fields.push_back({(n < 5 ? 0 : 40) + 22, (n % 5) * 3 + 5, formdrill::kFieldColumns});
+      answer.fields.push_back(
+          {formdrill::FieldCol(n + 1), formdrill::FieldRow(n + 1), formdrill::kFieldColumns});
       keys.push_back({key::kDel, false});
       const std::string& s = f.formula;
       for (size_t j = 0; j < s.size(); ++j) {
