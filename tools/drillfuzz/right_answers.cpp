@@ -65,8 +65,9 @@ std::string Ascii(const std::string& sjis) {
 struct NumericField {
   int col = 0, row = 0, cols = 0;
   bool given = false;
-  std::string right;  // the accepted text to type
-  int limit = 5;      // characters that fill the field (and move the cursor on)
+  std::string right;       // the accepted text to type
+  int limit = 5;           // characters that fill the field (and move the cursor on)
+  std::string also_right;  // another text the grading accepts (empty: none)
 };
 
 // The keys that answer the open fields of a numeric drill in the order the cursor visits them:
@@ -87,7 +88,10 @@ RightAnswer TypeOpenFields(const Machine& m, const std::vector<NumericField>& fi
   for (const NumericField& f : fields) {
     if (f.given || Shows(m, f.col, f.row, f.cols, kGreenText)) continue;
     all_right = false;
-    if (fw::EntryMatches(Ascii(CellsText(m, f.col, f.row, f.cols)), f.right)) continue;
+    const std::string shown = Ascii(CellsText(m, f.col, f.row, f.cols));
+    if (fw::EntryMatches(shown, f.right) ||
+        (!f.also_right.empty() && fw::EntryMatches(shown, f.also_right)))
+      continue;
     for (char ch : f.right) {
       const auto stroke = pc98::StrokeFor(ch);
       if (!stroke) return {};
@@ -340,8 +344,13 @@ RightAnswer QtyAnswer(const Machine& m) {
   std::vector<NumericField> fields;
   for (int wy = 1; wy <= 3; ++wy)
     for (int wx = 1; wx <= columns; ++wx)
-      fields.push_back(
-          {text_col(wx), text_row(wy), 12, wx == given_x && wy == given_y, answer(wx, wy, kou), 5});
+      fields.push_back({text_col(wx),
+                        text_row(wy),
+                        12,
+                        wx == given_x && wy == given_y,
+                        answer(wx, wy, kou),
+                        5,
+                        {}});
   return TypeOpenFields(m, fields);
 }
 
@@ -373,7 +382,7 @@ RightAnswer MoleAnswer(const Machine& m) {
     bool fits = true, any_given = false;
     for (int i = 1; i <= moledrill::kFields && fits; ++i) {
       const moledrill::FieldPlace p = moledrill::PlaceOf(i, a.KETA[i]);
-      NumericField f{p.XITI, p.YITI, 2 * a.KETA[i], false, a.KAI[i][1], a.KETA[i]};
+      NumericField f{p.XITI, p.YITI, 2 * a.KETA[i], false, a.KAI[i][1], a.KETA[i], a.KAI[i][2]};
       f.right.erase(0, f.right.find_first_not_of(' '));
       f.given = Shows(m, f.col, f.row, f.cols, kYellowText);
       if (f.given) {
