@@ -81,7 +81,8 @@ bool IsSign(const TextCell& c) {
          c.code == 0x817C;  // ＋ －
 }
 
-// The character whose last cell is `col` of `row`, its first cell in `col`.
+// The code of the character whose last cell is at `col` of `row`; `col` moves to its first
+// cell.
 uint16_t CharEndingAt(const Machine& m, int& col, int row) {
   const TextCell& c = m.cell(col, row);
   if (c.part == TextCell::kRight && col > 0) --col;
@@ -490,7 +491,7 @@ class FuzzBackend : public pc98::Backend {
     now_us_ += kStepUs;
     NoteBytesTaken(m);
     // The right-answer message may be gone again by the time the drill waits.
-    if (marked_ && !message_seen_) message_seen_ = Showing(m);
+    if (marked_ && !message_seen_) message_seen_ = right_message_.ShownOn(m);
     if (in_event_ && now_us_ - key_us_ > kWaitAgainUs && !ending_)
       Fail("not waiting for the student 60 s after a key of \"" + event_.what + "\"");
   }
@@ -721,7 +722,7 @@ class FuzzBackend : public pc98::Backend {
         Fail(what + after);
       }
     }
-    if (!right_message_.empty() && !message_seen_ && !Showing(m))
+    if (!right_message_.empty() && !message_seen_ && !right_message_.ShownOn(m))
       Fail("a right answer was graded wrong: \"" + view_.right_message.text + "\" not shown" +
            after);
     const long expected = static_cast<long>(answer.graded) * view_.points;
@@ -734,8 +735,6 @@ class FuzzBackend : public pc98::Backend {
            std::to_string(*score) + ")" + after);
     ++result_.answers_right;
   }
-
-  bool Showing(const Machine& m) const { return right_message_.ShownOn(m); }
 
   template <typename F>
   void ForGreen(const Machine& m, F f) {
