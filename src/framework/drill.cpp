@@ -235,8 +235,11 @@ void Drill::KeyGuide() {
 }
 
 void Drill::ScoreDisplay() {
+  // A score is shown as it stands: one that went below zero (which only a fault can do) keeps
+  // its sign rather than passing for the positive score of its digits.
+  const long score = static_cast<long>(Score().d());
   const std::string text =
-      FullWidthNumber(static_cast<long>(Score().d())) + Sj(values_.score_suffix);
+      (score < 0 ? Sj("－") : "") + FullWidthNumber(score) + Sj(values_.score_suffix);
   const int width = rt::DisplayWidth(text);
   const int start = values_.score_right_col + 1 - width;
   m_.Locate(start, values_.score_row);

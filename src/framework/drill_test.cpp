@@ -56,6 +56,10 @@ class BareDrill : public Drill {
     return rnd_.Next();
   }
   bool AnyLeft() const { return AnyTakeable(); }
+  void ShowScore(double score) {
+    TOKUTEN = score;
+    ScoreDisplay();
+  }
   int imon() const { return static_cast<int>(IMON.f()); }
 
   std::vector<int> SUMI;    // 0 free, 1 used; entry 0 unused
@@ -322,6 +326,30 @@ TEST(AnyTakeable, LooksAtTheWholePool) {
         EXPECT_FALSE(d.AnyLeft());
       },
       "idle\n");
+}
+
+TEST(ScoreDisplay, RightAlignsTheScoreOnItsBandAndKeepsTheSignOfANegativeOne) {
+  DrillValues v = RowThreeValues();
+  v.score_right_col = 79;
+  v.score_row = 3;
+  v.score_suffix = "　点";
+  struct Case {
+    double score;
+    const char* text;  // the end of row 3
+    int cells;         // of the yellow reversed band
+  } cases[] = {
+      {2, "２　点", 6},
+      {24, "２４　点", 8},
+      {-2, "－２　点", 8},
+      {-24, "－２４　点", 10},
+  };
+  for (const Case& c : cases) {
+    const pc98::SimResult r = RunBare(
+        v, 1, [&](pc98::Machine&, BareDrill& d) { d.ShowScore(c.score); }, "dump\n");
+    const DumpedRow row = LastDumpRow(r.output, 3);
+    EXPECT_TRUE(row.text.ends_with(c.text)) << c.score << ": " << row.text;
+    EXPECT_TRUE(row.attrs.ends_with("E1 " + Attrs(c.cells, "C5"))) << c.score << ": " << row.attrs;
+  }
 }
 
 TEST(QuitConfirm, DeclinedPutsBackAPositionJustPastAFullRow) {
