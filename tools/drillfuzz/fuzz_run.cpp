@@ -887,8 +887,8 @@ DrillView ViewFor(const drills::DrillEntry& entry) {
   v.score_suffix = values.score_suffix;
   v.message_row = values.message_row;
   v.points = values.points;
-  auto message = [](const fw::MessageSpec& spec) {
-    return DrillView::Message{spec.text, spec.at.col, spec.at.row};
+  auto message = [](const fw::MessageSpec& piece) {
+    return DrillView::Message{piece.text, piece.at.col, piece.at.row};
   };
   v.new_problem = message(values.new_problem);
   v.quit_question = {"終了してよろしいですか（Ｙ／Ｎ）", values.quit_drill_phase.col,
