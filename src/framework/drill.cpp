@@ -76,7 +76,7 @@ void Drill::QuitConfirm() {
                             : Place{values_.quit_drill_phase.col, values_.message_row};
   Blank(at.row, values_.quit_blanks);
   m_.Locate(at.col, at.row);
-  m_.Print(Sj("終了してよろしいですか（Ｙ／Ｎ）"));
+  m_.Print(Sj(kQuitQuestion));
   Band(at.row, BandSpec{32, at.col, High(kMagenta)});
   for (;;) {
     const uint8_t k = WaitKey();

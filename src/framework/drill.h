@@ -56,6 +56,9 @@ struct KeyGuideEntry {
   BandSpec band;  // on row 1
 };
 
+// The question every drill asks before it ends on f·1 (UTF-8).
+inline constexpr const char* kQuitQuestion = "終了してよろしいですか（Ｙ／Ｎ）";
+
 // The per-drill values of the framework's tables.
 struct DrillValues {
   const char* name = "";

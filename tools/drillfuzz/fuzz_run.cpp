@@ -891,8 +891,7 @@ DrillView ViewFor(const drills::DrillEntry& entry) {
     return DrillView::Message{piece.text, piece.at.col, piece.at.row};
   };
   v.new_problem = message(values.new_problem);
-  v.quit_question = {"終了してよろしいですか（Ｙ／Ｎ）", values.quit_drill_phase.col,
-                     values.message_row};
+  v.quit_question = {fw::kQuitQuestion, values.quit_drill_phase.col, values.message_row};
 
   if (drill == "qtydrill" || drill == "moledrill") {
     NumberedProblems(v, 3, "ＥＳＣ");
