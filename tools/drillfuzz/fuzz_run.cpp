@@ -9,6 +9,8 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "right_answers.h"
@@ -67,6 +69,18 @@ std::string Row(const Machine& m, int row) { return pc98::RowText(m, row); }
 
 // The score as the screen shows it: the cells ending at column `right` of `row` with the
 // score's suffix, and left of it, in the suffix's attribute up to a blank, its digits.
+// The cell code of each character of a Shift-JIS text: a single byte as itself, a double-byte
+// character as its two bytes (lead byte high).
+std::vector<uint16_t> CellCodes(std::string_view sjis) {
+  std::vector<uint16_t> codes;
+  for (const std::string& ch : rt::Chars(sjis)) {
+    uint16_t code = static_cast<uint8_t>(ch[0]);
+    if (ch.size() == 2) code = static_cast<uint16_t>(code << 8 | static_cast<uint8_t>(ch[1]));
+    codes.push_back(code);
+  }
+  return codes;
+}
+
 struct ScoreCells {
   bool shown = false;  // the suffix is there
   long value = 0;
@@ -93,15 +107,13 @@ std::string CellsUtf8(const Machine& m, int from, int to, int row) {
   return rt::Utf8(CellsText(m, from, row, to - from + 1));
 }
 
-ScoreCells ReadScore(const Machine& m, int row, int right, const std::string& suffix_sjis) {
+// `suffix`: the suffix's characters as CellCodes gives them.
+ScoreCells ReadScore(const Machine& m, int row, int right, const std::vector<uint16_t>& suffix) {
   ScoreCells score;
   // The suffix, last character first.
   int col = right;
-  for (size_t i = suffix_sjis.size(); i > 0;) {
-    uint16_t code = static_cast<uint8_t>(suffix_sjis[--i]);
-    if (i > 0 && rt::IsLeadByte(static_cast<uint8_t>(suffix_sjis[i - 1])))
-      code = static_cast<uint16_t>(static_cast<uint8_t>(suffix_sjis[--i]) << 8 | code);
-    if (col < 0 || m.cell(col, row).code != code) return score;
+  for (auto code = suffix.rbegin(); code != suffix.rend(); ++code) {
+    if (col < 0 || m.cell(col, row).code != *code) return score;
     CharEndingAt(m, col, row);
     --col;
   }
@@ -160,17 +172,10 @@ bool Has(const std::string& s, const char* part) { return s.find(part) != std::s
 class FixedText {
  public:
   explicit FixedText(const DrillView::Message& message) : row_(message.row) {
-    const std::string sjis = rt::Sjis(message.text);
     int col = message.col;
-    for (size_t i = 0; i < sjis.size(); ++i) {
-      auto code = static_cast<uint16_t>(static_cast<uint8_t>(sjis[i]));
-      if (rt::IsLeadByte(static_cast<uint8_t>(code)) && i + 1 < sjis.size()) {
-        code = static_cast<uint16_t>(code << 8 | static_cast<uint8_t>(sjis[++i]));
-        cells_.emplace_back(col, code);
-        col += 2;
-      } else {
-        cells_.emplace_back(col++, code);
-      }
+    for (const uint16_t code : CellCodes(rt::Sjis(message.text))) {
+      cells_.emplace_back(col, code);
+      col += code > 0xFF ? 2 : 1;
     }
   }
   bool empty() const { return cells_.empty(); }
@@ -447,7 +452,7 @@ class FuzzBackend : public pc98::Backend {
         result_(result),
         events_(NameHash(drill) ^ options.seed, view, options.storms_per_10000,
                 options.answers_per_10000),
-        score_suffix_(rt::Sjis(view.score_suffix)),
+        score_suffix_(CellCodes(rt::Sjis(view.score_suffix))),
         right_message_(view.right_message),
         quit_question_(view.quit_question),
         new_problem_(view.new_problem) {
@@ -770,7 +775,7 @@ class FuzzBackend : public pc98::Backend {
   std::vector<Sample> storm_samples_;
   std::set<size_t> wait_depths_;
   long best_score_ = 0;
-  const std::string score_suffix_;  // Shift-JIS
+  const std::vector<uint16_t> score_suffix_;  // its characters' cell codes
   const FixedText right_message_, quit_question_, new_problem_;
   bool at_prompt_ = false;     // the new-problem prompt has shown on this problem
   bool marked_ = false;        // the event's right answer is typed, its grading key next
