@@ -30,6 +30,7 @@ namespace {
 
 using pc98::Machine;
 using pc98::TextCell;
+using pc98::color::kRed;
 
 constexpr size_t kMostSubstances = 7;  // 9^7 trials at the most
 
@@ -208,7 +209,6 @@ RightAnswer FormAnswer(const Machine& m) {
         f.emplace(formdrill::CompoundName(t, p, a), formdrill::CrossRule(t, p, a));
     return f;
   }();
-  constexpr uint8_t kRed = 2;
   struct Field {
     std::string formula;
     bool right = false, cursor = false;

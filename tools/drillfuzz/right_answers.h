@@ -12,8 +12,8 @@
 namespace fuzz {
 
 // The text colours the answers and the checks read on the screen.
-inline constexpr uint8_t kGreenText = pc98::attr::ForColor(4);  // graded right
-inline constexpr uint8_t kYellowText = pc98::attr::ForColor(6);
+inline constexpr uint8_t kGreenText = pc98::attr::ForColor(pc98::color::kGreen);  // graded right
+inline constexpr uint8_t kYellowText = pc98::attr::ForColor(pc98::color::kYellow);
 
 // Cells `col`.. `col + cols - 1` of `row` as one Shift-JIS text.
 std::string CellsText(const pc98::Machine& m, int col, int row, int cols);
