@@ -302,7 +302,7 @@ void SdlBackend::Present(Machine& m) {
               : ChangedRect(shown_, picture_, band.first, band.second);
     if (changed) {
       const int scale = to.w / Picture::kWidth;
-      SDL_Rect from = *changed;
+      const SDL_Rect from = *changed;
       SDL_Rect dest{to.x + from.x * scale, to.y + from.y * scale, from.w * scale, from.h * scale};
       if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
       SDL_BlitScaled(source_, &from, surface, &dest);
@@ -310,10 +310,10 @@ void SdlBackend::Present(Machine& m) {
       const SDL_Rect bounds{0, 0, surface->w, surface->h};
       if (SDL_IntersectRect(&update, &bounds, &update))
         SDL_UpdateWindowSurfaceRects(window_, &update, 1);
+      // The rows that changed, now as shown.
+      std::copy_n(picture_.rgb.begin() + from.y * Picture::kWidth, from.h * Picture::kWidth,
+                  shown_.rgb.begin() + from.y * Picture::kWidth);
     }
-    if (changed)  // the rows that changed, now as shown
-      std::copy_n(picture_.rgb.begin() + changed->y * Picture::kWidth, changed->h * Picture::kWidth,
-                  shown_.rgb.begin() + changed->y * Picture::kWidth);
     shown_surface_ = surface;
     shown_to_ = to;
   }
