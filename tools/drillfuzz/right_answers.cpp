@@ -9,6 +9,7 @@
 #include "formdrill/formula.h"
 #include "framework/numeric_drill.h"
 #include "moledrill/mole_problem.h"
+#include "moledrill/mole_tables.h"
 #include "qtydrill/qty_problem.h"
 #include "qtydrill/qty_tables.h"
 #include "runtime/records.h"
@@ -356,16 +357,14 @@ RightAnswer QtyAnswer(const Machine& m) {
 
 RightAnswer MoleAnswer(const Machine& m) {
   static const std::map<std::string, rt::Sng> kMolarMass = [] {
-    // The title's 14 glyph codes and 3 lines come first, then name, formula, mass up to END.
+    // The title's 14 glyph codes and 3 lines come first, then the drill's tables.
     rt::Records records(moledrill::BuiltInRecords());
-    records.Restore();
     for (int i = 0; i < 14; ++i) records.ReadInt();
     for (int i = 0; i < 3; ++i) records.ReadText();
+    moledrill::MoleTables t;
+    moledrill::ReadMoleTables(records, t);
     std::map<std::string, rt::Sng> f;
-    for (std::string name = records.ReadText(); name != "END"; name = records.ReadText()) {
-      const std::string formula = records.ReadText();
-      f.emplace(formula, records.ReadSng());
-    }
+    for (int s = 1; s <= t.BMAX; ++s) f.emplace(t.MONO(s), t.BUN(s));
     return f;
   }();
   // "第N問　name（formula）について…" on row 3.
@@ -387,7 +386,7 @@ RightAnswer MoleAnswer(const Machine& m) {
       f.given = Shows(m, f.col, f.row, f.cols, kYellowText);
       if (f.given) {
         const std::string shown = Ascii(CellsText(m, f.col, f.row, f.cols));
-        fits = fw::EntryMatches(shown, a.KAI[i][1]) || fw::EntryMatches(shown, a.KAI[i][2]);
+        fits = fw::EntryMatches(shown, a.KAI[i][1], a.KAI[i][2]);
         any_given = true;
       }
       fields.push_back(f);
