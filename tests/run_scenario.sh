@@ -18,6 +18,21 @@ if [ -f "$dir/MENU.EXE" ]; then
   cp "$dir/MENU.EXE" "$work/MENU.EXE"
   chmod +x "$work/MENU.EXE"
 fi
+# The run, in the scratch folder; extra arguments are added to drillsim's.
+run() {
+  (cd "$work" && "$drillsim" "$drill" "${args[@]}" --script "$dir/script" "$@")
+}
+# The pictures of the dumps, drawn only when one is wanted: the run (in virtual time, and the
+# same to the byte each time) is made again with --pictures, so that a passing scenario does
+# not encode a PNG for every dump.
+draw_pictures() {
+  [ -d "$work/pictures" ] && return 0
+  mkdir "$work/pictures"
+  run --out "$work/again" --pictures "$work/pictures" 2> /dev/null
+  if ! cmp -s "$work/again" "$work/out"; then
+    echo "the run made again for its pictures gave another output: the pictures may not match" >&2
+  fi
+}
 # Writes the picture of each dump whose graphics line in the new output differs from the one in
 # file $1 to DIR/actual-N.png, and names it.
 pictures_of_changed_graphics() {
@@ -28,15 +43,14 @@ pictures_of_changed_graphics() {
   for i in "${!got[@]}"; do
     [ "${got[$i]}" = "${want[$i]:-}" ] && continue
     n=$((i + 1))
+    draw_pictures
     cp "$work/pictures/$n.png" "$dir/actual-$n.png"
     echo "graphics of dump $n (${heads[$i]#--- }) differ: its picture is in $dir/actual-$n.png" >&2
   done
 }
 args=()
 if [ -f "$dir/args" ]; then read -r -a args < "$dir/args"; fi
-mkdir "$work/pictures"
-(cd "$work" && "$drillsim" "$drill" "${args[@]}" --script "$dir/script" --out "$work/out" \
-  --pictures "$work/pictures" 2> "$work/err")
+run --out "$work/out" 2> "$work/err"
 rc=$?
 if [ -s "$work/err" ]; then cat "$work/err" >&2; fi
 if [ "$rc" -ne 0 ] && [ "$rc" -ne 3 ]; then
