@@ -120,13 +120,13 @@ ScoreCells ReadScore(const Machine& m, int row, int right, const std::vector<uin
   score.shown = true;
   const uint8_t attr = m.cell(right, row).attr;
   int digits = 0;
+  long scale = 1;  // of the next digit, read right to left
   bool plain = true;
   while (col >= 0 && m.cell(col, row).attr == attr && !IsBlank(m.cell(col, row))) {
     const uint16_t code = CharEndingAt(m, col, row);
     if (code >= 0x824F && code <= 0x8258 && digits < 9) {
-      long scale = 1;
-      for (int k = 0; k < digits; ++k) scale *= 10;
       score.value += (code - 0x824F) * scale;
+      scale *= 10;
       ++digits;
     } else {
       plain = false;
