@@ -65,6 +65,14 @@ if [ "$(head -c 4 picture.png | tail -c 3)" != PNG ] || ! grep -q '^end: waiting
   echo "FAIL all written: no PNG, or no closing line"
   failed=1
 fi
+# A picture that cannot be written whole leaves the one written before as it was.
+cp picture.png before.png
+check "png cut short again"   1 "drillsim: cannot write picture.png: File too large" \
+  "ulimit -f 1; trap '' XFSZ; $d --script png.script > out"
+if ! cmp -s picture.png before.png || [ -n "$(ls picture.png.* 2> /dev/null)" ]; then
+  echo "FAIL png cut short again: the picture written before was lost, or a part of the new one left"
+  failed=1
+fi
 if [ ! -c /dev/full ]; then
   echo "FAIL /dev/full is no longer the full device (a failed write removed it)"
   failed=1
