@@ -263,7 +263,8 @@ Font Font::Load(const std::string& path) {
     char first[16];
     std::snprintf(first, sizeof first, "U+%04X", font.impl_->CodePointOf(missing[0]));
     throw FontMissing("font file " + path + " lacks " + std::to_string(missing.size()) +
-                      " glyphs the drills show, " + first + " the first" + reinstall);
+                      (missing.size() == 1 ? " glyph" : " glyphs") + " the drills show, " + first +
+                      " the first" + reinstall);
   }
   return font;
 }

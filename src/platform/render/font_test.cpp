@@ -110,7 +110,7 @@ TEST(FontTest, DamagedOrIncompleteFileIsRefusedNamingFileLineAndPackage) {
        "is damaged: line " + std::to_string(std::stol(next_line) - 1) + " is not a glyph" +
            package},
       {"hiragana a missing", without_a,
-       "lacks 1 glyphs the drills show, U+3042 the first" + package},
+       "lacks 1 glyph the drills show, U+3042 the first" + package},
       {"the Japanese glyphs missing", real.substr(0, real.find("\n0080:") + 1),
        "lacks 7399 glyphs the drills show, U+FF61 the first" + package},
   };
