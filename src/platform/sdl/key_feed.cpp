@@ -27,6 +27,16 @@ std::optional<KeyStroke> StrokeTyping(std::optional<uint8_t> code, bool shift, u
   return code ? std::optional<KeyStroke>(KeyStroke{*code, shift}) : std::nullopt;
 }
 
+// Puts the machine's SHIFT down or up as `down` says; whether that changed it.
+bool SetShift(Machine& m, bool down) {
+  if (down == m.Held(key::kShift)) return false;
+  if (down)
+    m.KeyDown(key::kShift, std::nullopt);
+  else
+    m.KeyUp(key::kShift);
+  return true;
+}
+
 }  // namespace
 
 std::optional<uint8_t> TextByte(const char* utf8) {
@@ -165,13 +175,7 @@ void KeyFeed::Press(Machine& m, const SDL_KeyboardEvent& k, const char* text, Re
 
 void KeyFeed::Hold(Machine& m, SDL_Scancode sc, KeyStroke stroke, std::optional<uint8_t> byte) {
   // SHIFT as the PC-98 key needs it for this character, until the key goes up.
-  if (stroke.code != key::kShift && stroke.shift != m.Held(key::kShift)) {
-    if (stroke.shift)
-      m.KeyDown(key::kShift, std::nullopt);
-    else
-      m.KeyUp(key::kShift);
-    shift_set_by_ = sc;
-  }
+  if (stroke.code != key::kShift && SetShift(m, stroke.shift)) shift_set_by_ = sc;
   down_[sc] = true;
   held_code_[sc] = stroke.code;
   m.KeyDown(stroke.code, byte);
@@ -190,12 +194,7 @@ void KeyFeed::Release(Machine& m, SDL_Scancode sc) {
   if (shift_set_by_ == sc) {
     // SHIFT goes back to what the student holds.
     shift_set_by_ = SDL_SCANCODE_UNKNOWN;
-    if (ShiftHeld() != m.Held(key::kShift)) {
-      if (ShiftHeld())
-        m.KeyDown(key::kShift, std::nullopt);
-      else
-        m.KeyUp(key::kShift);
-    }
+    SetShift(m, ShiftHeld());
   }
   if (code == kNoKey) return;
   // Both SHIFT keys (and both RETURNs) are one PC-98 key: it is up when neither is held.
