@@ -52,8 +52,11 @@ for tool in Xvfb xdotool setxkbmap import compare convert; do
 done
 screen=1280x1024
 [ "$case_name" = fullscreen ] && screen=1920x1080
-# A display of its own, numbered by Xvfb, so that tests running side by side never meet.
-Xvfb -displayfd 3 -screen 0 ${screen}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A display of its own, numbered by Xvfb, so that tests running side by side never meet. Without
+# -noreset the server starts afresh each time its last client leaves, and drops any client that
+# has connected but not yet finished its handshake: a drill starting while xdotool looks for
+# its window would then find no display.
+Xvfb -displayfd 3 -screen 0 ${screen}x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 50); do
   [ -s "$work/display" ] || ! kill -0 $xvfb_pid 2>/dev/null && break
@@ -81,7 +84,15 @@ start_drill() {
     [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "no $name window appeared"
+  if [ -z "$wid" ]; then
+    if kill -0 "$xvfb_pid" 2>/dev/null; then
+      xdotool getdisplaygeometry >/dev/null 2>&1 && echo "Xvfb on $DISPLAY answers" \
+        || echo "Xvfb on $DISPLAY runs but does not answer"
+    else
+      echo "Xvfb on $DISPLAY has ended: $(head -c 600 "$work/xvfb.log")"
+    fi
+    fail "no $name window appeared"
+  fi
   xdotool windowfocus --sync "$wid"
 }
 
