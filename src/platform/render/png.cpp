@@ -91,15 +91,10 @@ void WritePng(const Picture& p, const std::string& path) {
   image.height = Picture::kHeight;
   image.format = PNG_FORMAT_RGB;
   // Encoded in memory first, so that the file is written in one go and only a whole picture
-  // is left behind.
-  png_alloc_size_t size = 0;
-  std::vector<png_byte> encoded;
-  if (png_image_write_get_memory_size(image, size, 0, bytes.data(), 0, nullptr)) {
-    encoded.resize(size);
-    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(), 0, nullptr))
-      size = 0;
-  }
-  if (size == 0) {
+  // is left behind; once, into room for the largest PNG the picture can make.
+  std::vector<png_byte> encoded(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = encoded.size();
+  if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(), 0, nullptr)) {
     const std::string why = image.message;
     png_image_free(&image);
     throw std::runtime_error("png " + path + ": " + why);
