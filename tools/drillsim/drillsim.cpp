@@ -13,6 +13,7 @@
 #include "drillsim/drill_list.h"
 #include "platform/headless/headless.h"
 #include "platform/render/picture.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -75,16 +76,8 @@ class OutputBuf : public std::streambuf {
 
  private:
   bool Drain() {
+    if (!error_) error_ = pc98::WriteAll(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
     if (error_) return false;
-    for (const char* p = pbase(); p < pptr();) {
-      const ssize_t n = write(fd_, p, static_cast<size_t>(pptr() - p));
-      if (n >= 0) {
-        p += n;
-      } else if (errno != EINTR) {
-        error_ = errno;
-        return false;
-      }
-    }
     setp(buf_, buf_ + sizeof buf_);
     return true;
   }

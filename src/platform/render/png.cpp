@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/picture.h"
+#include "platform/write_all.h"
 
 namespace pc98 {
 namespace {
@@ -17,14 +18,7 @@ namespace {
 // Writes `size` bytes to the open file `fd`, then closes it; the errno of the first failure, 0
 // when all went well.
 int WriteAndClose(int fd, const unsigned char* data, size_t size) {
-  int error = 0;
-  for (size_t done = 0; done < size && !error;) {
-    const ssize_t n = write(fd, data + done, size - done);
-    if (n >= 0)
-      done += static_cast<size_t>(n);
-    else if (errno != EINTR)
-      error = errno;
-  }
+  int error = WriteAll(fd, data, size);
   if (close(fd) != 0 && !error && errno != EINTR) error = errno;
   return error;
 }
