@@ -14,18 +14,18 @@ work=$(mktemp -d)
 xvfb_pid=""
 drill_pid=""
 trap '[ -n "$drill_pid" ] && kill $drill_pid 2>/dev/null; [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/../../tools/private_xvfb.sh"
+start_private_xvfb 1280x1024x24 "$work" || { echo "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"; exit 1; }
 
 "$build/bench/sdl/sdl_bench"
 
 # qtydrill: the title, SPACE, then the first problem waits for an answer.
 (cd "$work" && exec env DRILL_CLOCK=10:20:30 "$build/qtydrill" >/dev/null 2>&1) &
 drill_pid=$!
-until wid=$(xdotool search --name '^qtydrill$' 2>/dev/null | head -1) && [ -n "$wid" ]; do sleep 0.1; done
+until wid=$(xdotool search --name '^qtydrill$' 2>/dev/null | head -1) && [ -n "$wid" ]; do
+  kill -0 "$drill_pid" 2>/dev/null || { echo "qtydrill ended before its window showed"; exit 1; }
+  sleep 0.1
+done
 xdotool windowfocus --sync "$wid"
 # The CPU time of all of qtydrill's threads in nanoseconds (the scheduler's own count, finer
 # than the clock ticks of /proc/PID/stat).

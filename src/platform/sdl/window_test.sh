@@ -52,18 +52,8 @@ for tool in Xvfb xdotool setxkbmap import compare convert; do
 done
 screen=1280x1024
 [ "$case_name" = fullscreen ] && screen=1920x1080
-# A display of its own, numbered by Xvfb, so that tests running side by side never meet. Without
-# -noreset the server starts afresh each time its last client leaves, and drops any client that
-# has connected but not yet finished its handshake: a drill starting while xdotool looks for
-# its window would then find no display.
-Xvfb -displayfd 3 -screen 0 ${screen}x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -s "$work/display" ] || ! kill -0 $xvfb_pid 2>/dev/null && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/../../../tools/private_xvfb.sh"
+start_private_xvfb "${screen}x24" "$work" || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
 
 # drillsim's pictures: the finished title, then after each step of keys ($1: the script's
 # lines after the title, with "png NAME" where a picture is wanted).
