@@ -330,7 +330,7 @@ RightAnswer QtyAnswer(const Machine& m) {
     if (wy == 2) return qtydrill::OneDecimalText(mol * (rt::Sng(22.4) * c));
     return qtydrill::OneDecimalText(mol * (mass[wx - 1] * c));
   };
-  constexpr uint8_t kBlackText = pc98::attr::ForColor(0);
+  constexpr uint8_t kBlackText = pc98::attr::ForColor(pc98::color::kBlack);  // on yellow
   int given_x = 0, given_y = 0;
   for (int wy = 1; wy <= 3; ++wy)
     for (int wx = 1; wx <= columns; ++wx)
