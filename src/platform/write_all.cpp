@@ -1,10 +1,71 @@
 #include "platform/write_all.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace pc98 {
+namespace {
+
+// Links followed before the open is left to say ELOOP, as the system itself would.
+constexpr int kMaxLinks = 40;
+
+std::string DirOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A hidden name beside `target` ending in `suffix`, within the longest name a folder takes
+// however long the target's own name is.
+std::string TempName(const std::string& target, const std::string& suffix) {
+  const std::string base = BaseOf(target);
+  const size_t room = NAME_MAX - 1 - 1 - suffix.size();
+  return DirOf(target) + "/." + base.substr(0, room) + "." + suffix;
+}
+
+// The signals that end a run from outside wait while a file is being put in place, so that
+// none leaves the temporary name behind.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// Gives the unnamed file `fd` the name `name`; 0 or the errno.
+int Link(int fd, const std::string& name) {
+  if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno == EEXIST) return errno;
+  // Without the right to link by descriptor, the same through /proc.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  return errno;
+}
+
+}  // namespace
 
 int WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -16,6 +77,117 @@ int WriteAll(int fd, const void* data, size_t size) {
       return errno;
   }
   return 0;
+}
+
+std::string LinkTarget(const std::string& path) {
+  std::string p = path;
+  std::vector<char> buf(PATH_MAX + 1);
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    const ssize_t n = readlink(p.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<size_t>(n) >= buf.size()) return p;
+    const std::string to(buf.data(), static_cast<size_t>(n));
+    p = to.front() == '/' || p.find('/') == std::string::npos ? to : DirOf(p) + "/" + to;
+  }
+  return p;
+}
+
+FileReplacement::~FileReplacement() { Drop(); }
+
+void FileReplacement::Drop() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+}
+
+int FileReplacement::Open(const std::string& path) {
+  Drop();
+  target_ = LinkTarget(path);
+  struct stat st {};
+  const bool exists = stat(target_.c_str(), &st) == 0;
+  direct_ = exists && !S_ISREG(st.st_mode);
+  if (direct_) {
+    fd_ = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return fd_ < 0 ? errno : 0;
+  }
+  // The mode a newly created file would get, or the one the replaced file had.
+  if (exists) {
+    mode_ = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode_ = 0666 & ~mask;
+  }
+  // Unnamed until it is whole, so that nothing can be left of it under any name.
+  fd_ = open(DirOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    temp_ = TempName(target_, "XXXXXX");
+    fd_ = mkstemp(temp_.data());
+    if (fd_ < 0) temp_.clear();
+  }
+  if (fd_ < 0) return errno;
+  if (fchmod(fd_, mode_) != 0) {
+    const int error = errno;
+    Drop();
+    return error;
+  }
+  return 0;
+}
+
+int FileReplacement::Commit() {
+  if (fd_ < 0) return EBADF;
+  int error = 0;
+  if (direct_) {
+    if (close(fd_) != 0 && errno != EINTR) error = errno;
+    fd_ = -1;
+    return error;
+  }
+  const SignalsHeld held;
+  if (temp_.empty()) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    for (unsigned attempt = 0;; ++attempt) {
+      char suffix[16];
+      std::snprintf(suffix, sizeof suffix, "%06X",
+                    static_cast<unsigned>((now.tv_nsec + getpid() + attempt * 7919u) & 0xFFFFFF));
+      std::string name = TempName(target_, suffix);
+      error = Link(fd_, name);
+      if (!error) temp_ = std::move(name);
+      if (error != EEXIST || attempt == 100) break;
+    }
+  }
+  if (close(fd_) != 0 && errno != EINTR && !error) error = errno;
+  fd_ = -1;
+  if (!error && rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+  if (!error) temp_.clear();
+  Drop();
+  return error;
+}
+
+int WriteWholeFile(const std::string& path, const void* data, size_t size) {
+  FileReplacement file;
+  if (const int error = file.Open(path)) return error;
+  if (const int error = WriteAll(file.fd(), data, size)) return error;
+  return file.Commit();
+}
+
+std::optional<FileId> FileIdOf(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino, ""};
+}
+
+std::optional<FileId> FileIdOf(const std::string& path) {
+  const std::string target = LinkTarget(path);
+  struct stat st {};
+  if (stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino, ""};
+  }
+  if (stat(DirOf(target).c_str(), &st) == 0) return FileId{st.st_dev, st.st_ino, BaseOf(target)};
+  return std::nullopt;
 }
 
 }  // namespace pc98

@@ -1,12 +1,65 @@
-// Writing a whole buffer to a file descriptor.
+// Writing files whole: a whole buffer to a file descriptor, and a file written beside its
+// place and put there only once it is complete.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace pc98 {
 
 // Writes all `size` bytes of `data` to `fd`, going on after a short write or a signal; 0 when
 // all were written, otherwise the errno of the write that failed.
 int WriteAll(int fd, const void* data, size_t size);
+
+// The file that writing to `path` lands on: through symbolic links, even one that leads to no
+// file yet, the place it leads to.
+std::string LinkTarget(const std::string& path);
+
+// A new file for `path`, written where no one sees it and put in place by Commit, so that the
+// file it replaces stays as it was until then: a failure, a signal or a crash leaves that one
+// and no part of the new one (nor a temporary name). Through a link the file it leads to is
+// replaced; a device (such as /dev/full) or a pipe is only written to.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();  // drops a file not committed
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // 0, or the errno of the failure.
+  int Open(const std::string& path);
+  int fd() const { return fd_; }
+  // Closes the file and puts it in its place; 0, or the errno of the failure (the new file is
+  // then dropped).
+  int Commit();
+
+ private:
+  void Drop();
+
+  int fd_ = -1;
+  bool direct_ = false;  // written in place: not a regular file
+  std::string target_;
+  std::string temp_;  // a named temporary file, where the file system has no unnamed ones
+  mode_t mode_ = 0;
+};
+
+// `size` bytes as the whole of the file `path`, through a FileReplacement; 0 or the errno.
+int WriteWholeFile(const std::string& path, const void* data, size_t size);
+
+// The regular file a write to `path` would replace, to tell whether two names are one file:
+// its device and inode, or when there is none yet, the folder's and the name in it. None for
+// a device, a pipe or a folder (which a write does not replace), or when not even the folder
+// exists.
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string name;  // empty for an existing file
+  bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> FileIdOf(const std::string& path);
+std::optional<FileId> FileIdOf(int fd);
 
 }  // namespace pc98

@@ -7,23 +7,37 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "drillsim/drill_list.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/script.h"
 #include "platform/render/picture.h"
 #include "platform/write_all.h"
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE]"
+// Shown by --help; a bad command line gets one line naming what is wrong instead.
+int Help() {
+  std::cout << "usage: drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE]"
                " [--pictures DIR] [--font FILE]\n"
             << "drills:";
-  for (const auto& d : drills::AllDrills()) std::cerr << ' ' << d.name;
-  std::cerr << "\n";
+  for (const auto& d : drills::AllDrills()) std::cout << ' ' << d.name;
+  std::cout << "\n";
+  return 0;
+}
+
+// One line on stderr; names and reasons in it shown escaped, so that the line stays one.
+void Say(const std::string& what) { std::cerr << "drillsim: " << pc98::Escaped(what) << "\n"; }
+
+int BadCommandLine(const std::string& what) {
+  Say(what + " (drillsim --help shows the usage)");
   return 2;
 }
 
@@ -88,96 +102,116 @@ class OutputBuf : public std::streambuf {
   char buf_[1 << 16];
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
+// Everything but the failures nothing else catches (no memory, a missing converter).
+int Run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--help") return Help();
+  if (argc < 2) return BadCommandLine("no drill named");
   const std::string name = argv[1];
   const drills::DrillEntry* entry = nullptr;
   for (const auto& d : drills::AllDrills())
     if (name == d.name) entry = &d;
-  if (!entry) {
-    std::cerr << "drillsim: unknown drill " << name << "\n";
-    return Usage();
-  }
+  if (!entry) return BadCommandLine("unknown drill " + name);
   pc98::TimeOfDay start;
   std::string script_file = "-", out_file, picture_dir, font_file = pc98::kFontFile;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
-    if (i + 1 >= argc) return Usage();
+    std::string* value = a == "--script"     ? &script_file
+                         : a == "--out"      ? &out_file
+                         : a == "--pictures" ? &picture_dir
+                         : a == "--font"     ? &font_file
+                                             : nullptr;
+    if (!value && a != "--time") return BadCommandLine("unknown option " + a);
+    if (i + 1 >= argc) return BadCommandLine(a + " needs a value");
     const std::string v = argv[++i];
-    if (a == "--time") {
-      const auto t = pc98::ParseTimeOfDay(v);
-      if (!t) {
-        std::cerr << "drillsim: --time needs HH:MM:SS\n";
-        return 2;
-      }
-      start = *t;
-    } else if (a == "--script") {
-      script_file = v;
-    } else if (a == "--out") {
-      out_file = v;
-    } else if (a == "--pictures") {
-      picture_dir = v;
-    } else if (a == "--font") {
-      font_file = v;
-    } else {
-      return Usage();
+    if (value) {
+      *value = v;
+      continue;
     }
+    const auto t = pc98::ParseTimeOfDay(v);
+    if (!t) return BadCommandLine("--time needs HH:MM:SS, not " + v);
+    start = *t;
   }
   const bool from_stdin = script_file == "-";
   const std::string script_name = from_stdin ? "standard input" : script_file;
   const int script_fd = from_stdin ? STDIN_FILENO : open(script_file.c_str(), O_RDONLY | O_CLOEXEC);
   if (script_fd < 0) {
-    std::cerr << "drillsim: cannot read script " << script_name << ": " << std::strerror(errno)
-              << "\n";
+    Say("cannot read script " + script_name + ": " + std::strerror(errno));
     return 2;
   }
-  const std::string out_name = out_file.empty() ? "standard output" : out_file;
-  const int out_fd = out_file.empty()
-                         ? STDOUT_FILENO
-                         : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out_fd < 0) {
-    std::cerr << "drillsim: cannot write " << out_name << ": " << std::strerror(errno) << "\n";
+  // Nothing the run writes may be the script, which it is still reading.
+  std::vector<pc98::Headless::KeptFile> kept;
+  if (const auto id = pc98::FileIdOf(script_fd)) kept.push_back({*id, "the script"});
+  std::optional<pc98::FileId> out_id;
+  if (!out_file.empty()) out_id = pc98::FileIdOf(out_file);
+  if (out_id && !kept.empty() && *out_id == kept[0].id) {
+    Say("--out " + out_file + " is the script " + script_name);
+    return 2;
+  }
+  if (out_id) kept.push_back({*out_id, "the --out file"});
+
+  std::optional<pc98::Font> font;
+  try {
+    font.emplace(pc98::Font::Load(font_file));
+  } catch (const pc98::FontMissing& e) {
+    Say(e.what());
     return 1;
+  }
+  // The earlier output stays as it was until this run has ended.
+  const std::string out_name = out_file.empty() ? "standard output" : out_file;
+  pc98::FileReplacement out_replacement;
+  int out_fd = STDOUT_FILENO;
+  if (!out_file.empty()) {
+    if (const int error = out_replacement.Open(out_file)) {
+      Say("cannot write " + out_name + ": " + std::strerror(error));
+      return 1;
+    }
+    out_fd = out_replacement.fd();
   }
   ScriptBuf script_buf(script_fd);
   std::istream script(&script_buf);
   OutputBuf out_buf(out_fd);
   std::ostream out(&out_buf);
 
-  std::optional<pc98::Font> font;
-  try {
-    font.emplace(pc98::Font::Load(font_file));
-  } catch (const pc98::FontMissing& e) {
-    std::cerr << "drillsim: " << e.what() << "\n";
-    return 1;
-  }
   const pc98::SimResult r = pc98::Simulate([&](pc98::Machine& m) { entry->make(m)->MainLoop(); },
-                                           script, out, start, &*font, nullptr, picture_dir);
-  if (!r.menu_error.empty())
-    std::cerr << "drillsim: could not start MENU.EXE: " << r.menu_error << "\n";
+                                           script, out, start, &*font, nullptr, picture_dir, kept);
+  if (!r.menu_error.empty()) Say("could not start MENU.EXE: " + r.menu_error);
   switch (r.stop) {
     case pc98::SimStop::kScriptError:
-      std::cerr << "drillsim: " << r.output << "\n";
+      Say(script_name + ": " + r.output);
       break;
     case pc98::SimStop::kScriptRead:
-      std::cerr << "drillsim: cannot read script " << script_name << ": "
-                << std::strerror(script_buf.error()) << "\n";
+      Say("cannot read script " + script_name +
+          (script_buf.error() ? std::string(": ") + std::strerror(script_buf.error()) : ""));
       break;
     case pc98::SimStop::kOutputError:
       if (!r.output.empty())
-        std::cerr << "drillsim: " << r.output << "\n";
+        Say(r.output);
       else
-        std::cerr << "drillsim: cannot write " << out_name << ": " << std::strerror(out_buf.error())
-                  << "\n";
+        Say("cannot write " + out_name + ": " + std::strerror(out_buf.error()));
       break;
     default:
       break;
   }
-  if (out_fd != STDOUT_FILENO && close(out_fd) != 0) {
-    std::cerr << "drillsim: cannot write " << out_name << ": " << std::strerror(errno) << "\n";
-    return 1;
+  const bool ran = r.stop == pc98::SimStop::kWaiting || r.stop == pc98::SimStop::kLimit;
+  if (ran && !out_file.empty()) {
+    if (const int error = out_replacement.Commit()) {
+      Say("cannot write " + out_name + ": " + std::strerror(error));
+      return 1;
+    }
   }
   return r.exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    Say("out of memory");
+  } catch (const std::exception& e) {
+    Say(e.what());
+  }
+  return 1;
 }

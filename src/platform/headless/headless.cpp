@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/headless/script.h"
 #include "runtime/sjis.h"
 
 namespace pc98 {
@@ -16,37 +17,6 @@ constexpr uint64_t kPollUs = 1000;
 constexpr uint64_t kStepUs = 100;
 // A program that neither waits nor pauses for this many operations is stuck.
 constexpr uint64_t kBusyPumpLimit = 2'000'000'000ull;
-
-bool IsModifier(uint8_t c) { return c == key::kShift || c == key::kCtrl || c == key::kGrph; }
-
-// Script text as a message shows it: control bytes written as escapes (a NUL as \0), cut
-// after about 80 bytes, so that a huge or binary line gives one readable line.
-std::string Echo(std::string_view text) {
-  constexpr size_t kMaxEcho = 80;
-  std::string s;
-  size_t i = 0;
-  for (; i < text.size() && s.size() < kMaxEcho; ++i) {
-    const unsigned char ch = static_cast<unsigned char>(text[i]);
-    if (ch == 0) {
-      s += "\\0";
-    } else if (ch < 0x20 || ch == 0x7F) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\x%02X", ch);
-      s += esc;
-    } else {
-      s += static_cast<char>(ch);
-    }
-  }
-  if (i == text.size()) return s;
-  // Not in the middle of a UTF-8 character: a cut before a continuation byte drops the
-  // character's first bytes too.
-  auto continuation = [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; };
-  if (continuation(text[i])) {
-    while (!s.empty() && continuation(s.back())) s.pop_back();
-    if (!s.empty()) s.pop_back();
-  }
-  return s + "...";
-}
 
 // The chord that types `ch` (validated when the command was read): SHIFT first when needed.
 std::span<const uint8_t> TypeChord(char ch, std::array<uint8_t, 2>& buf) {
@@ -59,26 +29,13 @@ std::span<const uint8_t> TypeChord(char ch, std::array<uint8_t, 2>& buf) {
   return {buf.data(), 1};
 }
 
-std::vector<std::string> Words(const std::string& s) {
-  std::vector<std::string> w;
-  std::istringstream in(s);
-  for (std::string x; in >> x;) w.push_back(x);
-  return w;
-}
-
 long SecondsOf(const TimeOfDay& t) { return t.hours * 3600L + t.minutes * 60L + t.seconds; }
 
 }  // namespace
 
-struct Headless::Command {
-  enum Kind { kIdle, kTap, kType, kPress, kRelease, kAfter, kLock, kClock, kDump, kPeek, kPng };
-  Kind kind = kIdle;
-  std::vector<uint8_t> keys;  // kTap: the chord, modifiers first; kPress, kRelease
-  std::string text;           // kType: the characters, one chord each; label or file
-  uint64_t ms = 0;
-  uint8_t lock = 0;
-  bool on = false;
-  long seconds = 0;
+// A command of the script as it is carried out.
+struct Headless::Command : ScriptCommand {
+  explicit Command(ScriptCommand c) : ScriptCommand(std::move(c)) {}
   size_t tap = 0;
   int phase = 0;
   bool started = false;
@@ -96,87 +53,20 @@ void Headless::Fail(const std::string& what) {
 
 bool Headless::NextCommand() {
   std::string line;
-  while (std::getline(script_, line)) {
+  for (;;) {
+    const LineRead read = ReadScriptLine(script_, line);
+    if (read == LineRead::kEnd) return false;
+    // The end of the script, or a stream that could not be read: not the same.
+    if (read == LineRead::kReadError) throw SimStop{SimStop::kScriptRead, ""};
     ++line_no_;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    line = line.substr(first);
-    const size_t sp = line.find_first_of(" \t");
-    const std::string verb = line.substr(0, sp);
-    std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
-    const size_t rest_first = rest.find_first_not_of(" \t");
-    rest = rest_first == std::string::npos ? "" : rest.substr(rest_first);
-    auto c = std::make_shared<Command>();
-    auto keys_of = [&](const std::string& words) {
-      std::vector<uint8_t> keys;
-      for (const auto& w : Words(words)) {
-        const auto code = KeyByName(w);
-        if (!code) Fail("unknown key " + Echo(w));
-        keys.push_back(*code);
-      }
-      if (keys.empty()) Fail(verb + " needs at least one key");
-      return keys;
-    };
-    if (verb == "idle") {
-      c->kind = Command::kIdle;
-    } else if (verb == "tap") {
-      c->kind = Command::kTap;
-      c->keys = keys_of(rest);
-      std::stable_partition(c->keys.begin(), c->keys.end(), IsModifier);
-    } else if (verb == "type") {
-      // Kept as text, each chord made as it is typed: a long text costs its own size.
-      c->kind = Command::kType;
-      if (rest.empty()) Fail("type needs a text");
-      for (char ch : rest) {
-        if (static_cast<unsigned char>(ch) >= 0x80) Fail("type takes printable ASCII only");
-        if (!StrokeFor(ch)) Fail("no key types '" + Echo(std::string_view(&ch, 1)) + "'");
-      }
-      c->text = std::move(rest);
-    } else if (verb == "press" || verb == "release") {
-      c->kind = verb == "press" ? Command::kPress : Command::kRelease;
-      c->keys = keys_of(rest);
-    } else if (verb == "after") {
-      c->kind = Command::kAfter;
-      char* end = nullptr;
-      errno = 0;
-      const long v = std::strtol(rest.c_str(), &end, 10);
-      // Longer than the limit of a run is no use, and would wrap the deadline round.
-      constexpr long kMaxMs = 10L * 24 * 3600 * 1000;
-      // Digits only: strtol would also take a sign or leading blanks.
-      if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos ||
-          *end != '\0' || errno == ERANGE || v > kMaxMs)
-        Fail("after needs a number of milliseconds");
-      c->ms = static_cast<uint64_t>(v);
-    } else if (verb == "lock") {
-      c->kind = Command::kLock;
-      const auto w = Words(rest);
-      if (w.size() != 2 || (w[0] != "KANA" && w[0] != "CAPS") || (w[1] != "on" && w[1] != "off"))
-        Fail("lock takes KANA or CAPS, then on or off");
-      c->lock = w[0] == "KANA" ? key::kKana : key::kCaps;
-      c->on = w[1] == "on";
-    } else if (verb == "clock") {
-      c->kind = Command::kClock;
-      const auto t = ParseTimeOfDay(rest);
-      if (!t) Fail("clock needs HH:MM:SS");
-      c->seconds = SecondsOf(*t);
-    } else if (verb == "dump" || verb == "peek") {
-      c->kind = verb == "dump" ? Command::kDump : Command::kPeek;
-      c->text = rest;
-    } else if (verb == "png") {
-      c->kind = Command::kPng;
-      if (rest.empty()) Fail("png needs a file name");
-      c->text = rest;
-    } else {
-      Fail("unknown command " + Echo(verb));
-    }
-    cmd_ = c;
+    if (read == LineRead::kTooLong)
+      Fail("longer than " + std::to_string(kMaxScriptLine / 1024 / 1024) + " MiB");
+    ScriptLine parsed = ParseScriptLine(line);
+    if (!parsed.error.empty()) Fail(parsed.error);
+    if (!parsed.command) continue;
+    cmd_ = std::make_shared<Command>(std::move(*parsed.command));
     return true;
   }
-  // The end of the script, or a stream that could not be read: not the same.
-  if (script_.bad()) throw SimStop{SimStop::kScriptRead, ""};
-  return false;
 }
 
 void Headless::Press(Machine& m, uint8_t code) {
@@ -243,7 +133,7 @@ bool Headless::Step(Machine& m, bool idle) {
       return true;
     case Command::kPng:
       if (!idle) return false;
-      Png(m, c.text);
+      Png(m, c.text, "png");
       return true;
   }
   return true;
@@ -344,27 +234,33 @@ std::string GraphicsLine(const Machine& m) {
 
 void Headless::Dump(Machine& m, const std::string& label) {
   ++dumps_;
-  out_ << "--- dump " << (label.empty() ? "" : label + " ") << "at " << now_us_ / 1000 << " ms\n"
+  out_ << "--- dump " << (label.empty() ? "" : Escaped(label) + " ") << "at " << now_us_ / 1000
+       << " ms\n"
        << ScreenText(m) << GraphicsLine(m);
   Flush();
-  if (!picture_dir.empty()) Png(m, picture_dir + "/" + std::to_string(dumps_) + ".png");
+  if (!picture_dir.empty()) Png(m, picture_dir + "/" + std::to_string(dumps_) + ".png", "picture");
 }
 
-void Headless::Png(Machine& m, const std::string& file) {
+void Headless::Png(Machine& m, const std::string& file, const char* kind) {
   if (!font_) Fail("png needs the font");
+  if (const auto id = FileIdOf(file))
+    for (const KeptFile& k : kept_files)
+      if (*id == k.id) Fail(std::string(kind) + " " + Escaped(file) + " would overwrite " + k.what);
   Picture p;
   Compose(m, *font_, BlinkVisible(now_us_), p);
   try {
     WritePng(p, file);
   } catch (const std::exception& e) {
-    throw SimStop{SimStop::kOutputError, e.what()};
+    throw SimStop{SimStop::kOutputError, Escaped(e.what())};
   }
 }
 
 SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& script,
                    std::ostream& out, TimeOfDay start, const Font* font,
-                   const std::function<void(Machine&)>& inspect, const std::string& picture_dir) {
+                   const std::function<void(Machine&)>& inspect, const std::string& picture_dir,
+                   const std::vector<Headless::KeptFile>& kept_files) {
   Headless backend(script, out, start, font);
+  backend.kept_files = kept_files;
   if (inspect) backend.on_command = inspect;
   backend.picture_dir = picture_dir;
   Machine m(backend, font);

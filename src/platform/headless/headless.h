@@ -15,6 +15,7 @@
 
 #include "platform/machine.h"
 #include "platform/render/picture.h"
+#include "platform/write_all.h"
 
 namespace pc98 {
 
@@ -53,13 +54,20 @@ class Headless : public Backend {
   // When set, the picture of every dump is also written there as N.png, N counting the dumps
   // from 1 (needs the font): what a scenario shows where its graphics line differs.
   std::string picture_dir;
+  // Files a png, or the picture of a dump, must not overwrite (the script, the output), each
+  // with what it is ("the script"): a run never destroys its own input or its output.
+  struct KeptFile {
+    FileId id;
+    std::string what;
+  };
+  std::vector<KeptFile> kept_files;
 
  private:
   struct Command;
   bool Step(Machine& m, bool idle);  // true when the command is done
   bool NextCommand();
   void Dump(Machine& m, const std::string& label);
-  void Png(Machine& m, const std::string& file);
+  void Png(Machine& m, const std::string& file, const char* kind);
   void Press(Machine& m, uint8_t code);
   void Release(Machine& m, uint8_t code);
   void Flush();  // the output so far, or SimStop kOutputError
@@ -73,7 +81,7 @@ class Headless : public Backend {
   uint64_t busy_pumps_ = 0;
   uint64_t clock_base_us_ = 0;  // virtual moment the clock was last set
   long clock_base_s_ = 0;       // time of day then, in seconds
-  int line_no_ = 0;
+  uint64_t line_no_ = 0;
   int dumps_ = 0;
   bool script_done_ = false;
   bool menu_started_ = false;
@@ -102,7 +110,8 @@ SimResult Simulate(const std::function<void(Machine&)>& program, const std::stri
 SimResult Simulate(const std::function<void(Machine&)>& program, std::istream& script,
                    std::ostream& out, TimeOfDay start, const Font* font,
                    const std::function<void(Machine&)>& inspect = nullptr,
-                   const std::string& picture_dir = "");
+                   const std::string& picture_dir = "",
+                   const std::vector<Headless::KeptFile>& kept_files = {});
 
 // The text of the screen as a dump writes it (rows, then "--- attr" and the attribute rows).
 std::string ScreenText(const Machine& m);
