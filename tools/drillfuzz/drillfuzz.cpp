@@ -2,24 +2,35 @@
 // Drives every drill (or the ones named) with random key events in virtual time and checks
 // that it keeps its promises; prints the figures per drill and every violation with the seed
 // and event number that repeat it (--drill NAME --seed S --runs 1 --trace).
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fuzz_run.h"
+#include "platform/headless/script.h"
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: drillfuzz [--drill NAME]... [--seconds S] [--events N] [--seed S] "
+// Shown by --help; a bad command line gets one line naming what is wrong instead.
+int Help() {
+  std::cout << "usage: drillfuzz [--drill NAME]... [--seconds S] [--events N] [--seed S] "
                "[--runs N] [--trace]\n"
                "  --seconds S  wall-clock time for all the drills together (default 10)\n"
                "  --events N   stop a drill after N events (default: no limit)\n"
@@ -27,22 +38,57 @@ int Usage() {
                "  --runs N     stop a drill after N runs\n"
                "  --trace      print every event of every run\n"
                "drills:";
-  for (const auto& d : drills::AllDrills()) std::cerr << ' ' << d.name;
-  std::cerr << "\n";
-  return 2;
+  for (const auto& d : drills::AllDrills()) std::cout << ' ' << d.name;
+  std::cout << "\n";
+  return 0;
 }
 
-// A directory of our own holding a MENU.EXE, so that the hand-off finds its program file (the
-// fuzzer's back end never starts it).
+// A failure on the command line, given as one line naming the option; exits 2.
+struct BadCommandLine {
+  std::string what;
+};
+
+// A positive whole number below 2^64 (`max` at most), in decimal digits only: strtoull would
+// also take a sign and wrap a negative number round.
+uint64_t Count(const std::string& option, const std::string& v, uint64_t max = UINT64_MAX,
+               bool zero = false) {
+  const char* need = zero ? " needs a whole number from 0 to " : " needs a whole number from 1 to ";
+  const BadCommandLine bad{option + need + std::to_string(max) + ", not \"" + v + "\""};
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) throw bad;
+  errno = 0;
+  const unsigned long long n = std::strtoull(v.c_str(), nullptr, 10);
+  if (errno == ERANGE || n > max || (n == 0 && !zero)) throw bad;
+  return n;
+}
+
+// A finite number of seconds above 0 ("nan" and "inf" would never end).
+double Seconds(const std::string& v) {
+  const BadCommandLine bad{"--seconds needs a number of seconds above 0, not \"" + v + "\""};
+  char* end = nullptr;
+  errno = 0;
+  const double s = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(s) || !(s > 0)) throw bad;
+  return s;
+}
+
+// A folder of our own holding a MENU.EXE, so that the hand-off finds its program file (the
+// fuzzer's back end never starts it); made in TMPDIR, or /tmp.
 class MenuDir {
  public:
   MenuDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "drillfuzz.XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("drillfuzz: cannot make a directory");
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string parent = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    std::string tmpl = parent + "/drillfuzz.XXXXXX";
+    if (!mkdtemp(tmpl.data()))
+      throw std::runtime_error("cannot make a folder in " + parent + ": " + std::strerror(errno));
     dir_ = tmpl;
-    std::ofstream(dir_ / "MENU.EXE") << "";
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    const std::string menu = (dir_ / "MENU.EXE").string();
+    const int fd = open(menu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 || close(fd) != 0) Fail("cannot write " + menu);
+    std::error_code ec;
+    old_ = std::filesystem::current_path(ec);
+    if (ec) Fail("cannot find the current folder");
+    if (chdir(dir_.c_str()) != 0) Fail("cannot enter " + dir_.string());
   }
   ~MenuDir() {
     std::error_code ec;
@@ -51,9 +97,48 @@ class MenuDir {
   }
   MenuDir(const MenuDir&) = delete;
   MenuDir& operator=(const MenuDir&) = delete;
+  const std::filesystem::path& dir() const { return dir_; }
 
  private:
+  [[noreturn]] void Fail(const std::string& what) {
+    const int error = errno;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    throw std::runtime_error(what + ": " + std::strerror(error));
+  }
+
   std::filesystem::path dir_, old_;
+};
+
+// The signals that stop drillfuzz from outside, taken by a thread of their own: the folder is
+// removed, then the signal ends the program as it would have.
+class SignalWatch {
+ public:
+  SignalWatch() {
+    sigemptyset(&set_);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set_, s);
+    // Before any other thread starts, so that every thread leaves them to the watcher.
+    pthread_sigmask(SIG_BLOCK, &set_, nullptr);
+  }
+  // From here on a signal removes `dir`, which must outlive the program.
+  void Watch(const std::filesystem::path& dir) {
+    std::thread([set = set_, dir] {
+      int sig = 0;
+      if (sigwait(&set, &sig) != 0) return;
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+      signal(sig, SIG_DFL);
+      sigset_t one;
+      sigemptyset(&one);
+      sigaddset(&one, sig);
+      pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+      raise(sig);
+      _exit(128 + sig);
+    }).detach();
+  }
+
+ private:
+  sigset_t set_;
 };
 
 struct Figures {
@@ -67,7 +152,8 @@ struct Figures {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Everything but the failures nothing else catches (no memory, no temporary folder).
+int Run(int argc, char** argv) {
   std::vector<std::string> names;
   double seconds = 10;
   uint64_t max_events = 0, max_runs = 0;
@@ -75,36 +161,44 @@ int main(int argc, char** argv) {
   bool trace = false, seconds_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help") return Help();
     if (a == "--trace") {
       trace = true;
       continue;
     }
-    if (i + 1 >= argc) return Usage();
+    if (a != "--drill" && a != "--seconds" && a != "--events" && a != "--seed" && a != "--runs")
+      throw BadCommandLine{"unknown option " + a};
+    if (i + 1 >= argc) throw BadCommandLine{a + " needs a value"};
     const std::string v = argv[++i];
-    char* end = nullptr;
     if (a == "--drill") {
+      if (std::find(names.begin(), names.end(), v) != names.end())
+        throw BadCommandLine{"--drill " + v + " is given twice"};
       names.push_back(v);
     } else if (a == "--seconds") {
-      seconds = std::strtod(v.c_str(), &end);
+      seconds = Seconds(v);
       seconds_given = true;
     } else if (a == "--events") {
-      max_events = std::strtoull(v.c_str(), &end, 10);
+      max_events = Count(a, v);
     } else if (a == "--seed") {
-      seed = static_cast<uint32_t>(std::strtoul(v.c_str(), &end, 10));
-    } else if (a == "--runs") {
-      max_runs = std::strtoull(v.c_str(), &end, 10);
+      seed = static_cast<uint32_t>(Count(a, v, UINT32_MAX, true));
     } else {
-      return Usage();
+      max_runs = Count(a, v);
     }
-    if (end && *end) return Usage();
   }
   std::vector<const drills::DrillEntry*> chosen;
+  for (const auto& name : names) {
+    const auto& all = drills::AllDrills();
+    const auto d =
+        std::find_if(all.begin(), all.end(), [&](const auto& e) { return name == e.name; });
+    if (d == all.end()) throw BadCommandLine{"unknown drill " + name};
+  }
   for (const auto& d : drills::AllDrills())
     if (names.empty() || std::find(names.begin(), names.end(), d.name) != names.end())
       chosen.push_back(&d);
-  if (chosen.empty() || (!names.empty() && chosen.size() != names.size())) return Usage();
 
+  SignalWatch signals;
   MenuDir menu_dir;
+  signals.Watch(menu_dir.dir());
   const double per_drill = seconds / static_cast<double>(chosen.size());
   bool any = false;
   for (const auto* d : chosen) {
@@ -157,4 +251,18 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   return any ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const BadCommandLine& e) {
+    std::cerr << "drillfuzz: " << pc98::Escaped(e.what) << " (drillfuzz --help shows the usage)\n";
+    return 2;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "drillfuzz: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "drillfuzz: " << pc98::Escaped(e.what()) << "\n";
+  }
+  return 1;
 }

@@ -1,4 +1,5 @@
 #include <iconv.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,10 @@ constexpr std::array<int8_t, 256> kHexDigits = MakeHexDigits();
 
 int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
+// Many times the size of any Unifont (4 MB): a file above it is no font, and is not read into
+// memory to learn so.
+constexpr size_t kMaxFontBytes = size_t{64} << 20;
+
 std::string ReadWholeFile(const std::string& path) {
   const std::string missing =
       "font file " + path + " is missing (install the Debian package " + kFontPackage + ")";
@@ -41,10 +46,19 @@ std::string ReadWholeFile(const std::string& path) {
     if (errno == ENOENT) throw FontMissing(missing);
     throw FontMissing("font file " + path + " cannot be read (" + std::strerror(errno) + ")");
   }
+  const std::string too_large = "font file " + path + " is too large for a font (over " +
+                                std::to_string(kMaxFontBytes >> 20) + " MiB)";
+  struct stat st {};
+  if (fstat(fileno(f.get()), &st) == 0 && st.st_size > static_cast<off_t>(kMaxFontBytes))
+    throw FontMissing(too_large);
   std::string text;
   char buf[1 << 16];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+    // A device or a pipe says nothing of its size beforehand.
+    if (text.size() + n > kMaxFontBytes) throw FontMissing(too_large);
+    text.append(buf, n);
+  }
   if (std::ferror(f.get())) {
     throw FontMissing("font file " + path + " cannot be read");
   }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <optional>
 
 #include "platform/render/picture.h"
@@ -9,7 +11,9 @@
 
 namespace pc98::sdl {
 
-int RunInWindow(const char* name, const std::function<void(Machine&)>& program) {
+namespace {
+
+int Run(const char* name, const std::function<void(Machine&)>& program) {
   std::optional<Font> font;
   try {
     font.emplace(Font::Load());
@@ -37,6 +41,21 @@ int RunInWindow(const char* name, const std::function<void(Machine&)>& program) 
   }
   Machine m(*backend, &*font);
   return m.Run([&] { program(m); });
+}
+
+}  // namespace
+
+int RunInWindow(const char* name, const std::function<void(Machine&)>& program) {
+  // What nothing else catches (no memory, no converter for the drills' texts) still ends with
+  // one line, not an abort.
+  try {
+    return Run(name, program);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: out of memory\n", name);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", name, e.what());
+  }
+  return 1;
 }
 
 }  // namespace pc98::sdl
