@@ -1,0 +1,167 @@
+#include "platform/write_all.h"
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace pc98 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, gone afterwards.
+class WriteWhole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "write_all.XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string At(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // Every name in the folder, hidden ones too.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(WriteWhole, TheNewFileLandsWhereAWriteThroughTheNameWould) {
+  const std::string long_name = std::string(NAME_MAX - 4, 'x') + ".png";
+  const struct {
+    const char* what;
+    std::function<void()> set_up;
+    std::string written, lands_on;
+  } cases[] = {
+      {"a new file", [] {}, "new", "new"},
+      {"a file replaced", [this] { Write(At("old"), "earlier, and longer"); }, "old",
+       "old"},
+      {"through a link",
+       [this] {
+         Write(At("target"), "earlier");
+         fs::create_symlink("target", At("link"));
+       },
+       "link", "target"},
+      // A link to no file yet is written through as a live one is, not replaced by a file.
+      {"through a dangling link",
+       [this] { fs::create_symlink("absent", At("dangling")); }, "dangling",
+       "absent"},
+      {"through a link to a link in another folder",
+       [this] {
+         fs::create_directory(At("sub"));
+         fs::create_symlink("file", At("sub/inner"));
+         fs::create_symlink("sub/inner", At("outer"));
+       },
+       "outer", "sub/file"},
+      // The temporary name must not be longer than the longest name itself.
+      {"the longest name a folder takes", [] {}, long_name, long_name},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    c.set_up();
+    const fs::file_type kind = fs::symlink_status(At(c.written)).type();
+    ASSERT_EQ(WriteWholeFile(At(c.written), "picture", 7), 0) << c.what;
+    EXPECT_EQ(Read(At(c.lands_on)), "picture") << c.what;
+    if (c.written != c.lands_on) {
+      EXPECT_EQ(fs::symlink_status(At(c.written)).type(), kind) << c.what << ": link replaced";
+    }
+    for (const auto& name : Names())
+      EXPECT_NE(name[0], '.') << c.what << ": left " << name;
+  }
+}
+
+TEST_F(WriteWhole, AReplacedFileKeepsItsModeAndANewOneTakesTheUmask) {
+  Write(At("private"), "earlier");
+  fs::permissions(At("private"), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(WriteWholeFile(At("private"), "new", 3), 0);
+  struct stat st {};
+  ASSERT_EQ(stat(At("private").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  const mode_t old_mask = umask(027);
+  const int error = WriteWholeFile(At("fresh"), "new", 3);
+  umask(old_mask);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(stat(At("fresh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(WriteWhole, UntilCommittedTheEarlierFileStandsAndTheNewOneHasNoName) {
+  Write(At("out"), "earlier");
+  {
+    FileReplacement f;
+    ASSERT_EQ(f.Open(At("out")), 0);
+    ASSERT_EQ(write(f.fd(), "half", 4), 4);
+    // Nothing to leave behind should the process be killed now.
+    EXPECT_EQ(Names(), std::set<std::string>{"out"});
+    EXPECT_EQ(Read(At("out")), "earlier");
+  }
+  EXPECT_EQ(Names(), std::set<std::string>{"out"}) << "dropped without a commit";
+  EXPECT_EQ(Read(At("out")), "earlier");
+
+  FileReplacement f;
+  ASSERT_EQ(f.Open(At("out")), 0);
+  ASSERT_EQ(write(f.fd(), "whole", 5), 5);
+  ASSERT_EQ(f.Commit(), 0);
+  EXPECT_EQ(Read(At("out")), "whole");
+  EXPECT_EQ(Names(), std::set<std::string>{"out"});
+}
+
+TEST_F(WriteWhole, AFailureIsItsErrnoAndLeavesNothing) {
+  EXPECT_EQ(WriteWholeFile(At("no/folder"), "x", 1), ENOENT);
+  fs::create_directory(At("folder"));
+  EXPECT_EQ(WriteWholeFile(At("folder"), "x", 1), EISDIR);
+  EXPECT_EQ(WriteWholeFile("/dev/full", "x", 1), ENOSPC) << "a device is written in place";
+  EXPECT_EQ(Names(), std::set<std::string>{"folder"});
+}
+
+TEST_F(WriteWhole, TwoNamesAreOneFileWhenAWriteToEitherLandsOnTheSameFile) {
+  Write(At("file"), "x");
+  fs::create_hard_link(At("file"), At("hard"));
+  fs::create_symlink("file", At("soft"));
+  fs::create_symlink("later", At("dangling"));
+  fs::create_directory(At("sub"));
+  const auto file = FileIdOf(At("file"));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(FileIdOf(At("hard")), file);
+  EXPECT_EQ(FileIdOf(At("soft")), file);
+  EXPECT_EQ(FileIdOf(At("sub/../file")), file);
+  // Not there yet: the same folder and name.
+  EXPECT_EQ(FileIdOf(At("later")), FileIdOf(At("sub/../dangling")));
+  EXPECT_NE(FileIdOf(At("later")), FileIdOf(At("other")));
+  EXPECT_NE(FileIdOf(At("later")), FileIdOf(At("sub/later")));
+  const int fd = open(At("hard").c_str(), O_RDONLY);
+  EXPECT_EQ(FileIdOf(fd), file);
+  close(fd);
+  // What a write does not replace, and where none can be written, is no file to keep.
+  EXPECT_EQ(FileIdOf("/dev/null"), std::nullopt);
+  EXPECT_EQ(FileIdOf(At("sub")), std::nullopt);
+  EXPECT_EQ(FileIdOf(At("no/folder/x")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pc98
