@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # drillsim_test.sh DRILLSIM: drillsim's failures to read its script or write its output each
 # end with one line on stderr naming the file and the reason, and the exit status for it;
-# none ends as if the run had been written.
+# none ends as if the run had been written. A run never destroys its script or an earlier
+# output, whatever ends it, and leaves no temporary file.
 set -u
 drillsim=$(realpath "$1")
 # The cases write to the full device; a /dev/full that is not it would make them meaningless.
@@ -78,6 +79,156 @@ if ! cmp -s picture.png before.png || [ -n "$(ls picture.png.* 2> /dev/null)" ];
   echo "FAIL png cut short again: the picture written before was lost, or a part of the new one left"
   failed=1
 fi
+
+# fail NAME WHY: one more failure.
+fail() {
+  echo "FAIL $1: $2"
+  failed=1
+}
+# No temporary file of a write is left in the folder.
+no_leftovers() {
+  local left
+  left=$(ls -A | grep -E '^\.|\.png\.[A-Za-z0-9]{6}$')
+  if [ -n "$left" ]; then fail "$1" "left $left"; fi
+}
+
+# Nothing a run writes may be its script or its --out file: refused before anything is
+# written, and each stays as it was.
+printf 'dump\n' > s
+ln s s.hard
+printf 'png self.script\n' > self.script
+printf 'png earlier.out\n' > png-out.script
+printf 'png later.out\n' > png-later.script
+printf 'dump\n' > 1.png
+printf 'earlier\n' > earlier.out
+mkdir originals
+cp s self.script 1.png earlier.out originals/
+# clang-format off
+check "out is the script"        2 "drillsim: --out s is the script s" \
+  "$d --script s --out s"
+check "out is a link to it"      2 "drillsim: --out s.hard is the script s" \
+  "$d --script s --out s.hard"
+check "out is the script read"   2 "drillsim: --out s is the script standard input" \
+  "$d --out s < s"
+check "png is the script"        2 "drillsim: self.script: line 1: png self.script would overwrite the script" \
+  "$d --script self.script > out"
+check "png is the out file"      2 "drillsim: png-out.script: line 1: png earlier.out would overwrite the --out file" \
+  "$d --script png-out.script --out earlier.out"
+check "png is the out file to be" 2 "drillsim: png-later.script: line 1: png later.out would overwrite the --out file" \
+  "$d --script png-later.script --out ./later.out"
+check "picture is the script"    2 "drillsim: 1.png: line 1: picture ./1.png would overwrite the script" \
+  "$d --script 1.png --pictures . > out"
+# clang-format on
+for f in s self.script 1.png earlier.out; do
+  if ! cmp -s "$f" "originals/$f"; then fail "$f kept" "it was written over"; fi
+done
+if [ -e later.out ]; then fail "png is the out file to be" "later.out was written"; fi
+
+# A run that fails leaves the earlier --out file as it was.
+printf 'idle\nidle\n# four\n\nbogus\n' > line5.script
+printf 'dump\npng nofolder/p.png\n' > png-nofolder.script
+cp /usr/share/unifont/unifont_jp.hex font.hex
+# keeps NAME STATUS STDERR COMMAND: as check, and the file kept still holds "earlier".
+keeps() {
+  printf 'earlier\n' > kept
+  check "$@"
+  if [ "$(cat kept)" != earlier ]; then fail "$1" "the earlier output was lost"; fi
+  no_leftovers "$1"
+}
+# clang-format off
+keeps "no font"                  1 "drillsim: font file nosuch.hex is missing (install the Debian package unifont)" \
+  "$d --script dump.script --font nosuch.hex --out kept"
+keeps "damaged font"             1 "drillsim: font file bad.hex is damaged: line 1 is not a glyph (reinstall the Debian package unifont)" \
+  "$d --script dump.script --font bad.hex --out kept"
+keeps "unreadable script"        2 "drillsim: cannot read script folder: Is a directory" \
+  "$d --script folder --out kept"
+keeps "bad line 5"               2 "drillsim: line5.script: line 5: unknown command bogus" \
+  "$d --script line5.script --out kept"
+keeps "png in no folder"         1 "drillsim: cannot write nofolder/p.png: No such file or directory" \
+  "$d --script png-nofolder.script --out kept"
+keeps "pictures in no folder"    1 "drillsim: cannot write nofolder/1.png: No such file or directory" \
+  "$d --script dump.script --pictures nofolder --out kept"
+keeps "output cut short"         1 "drillsim: cannot write kept: File too large" \
+  "ulimit -f 1; trap '' XFSZ; $d --script dump.script --out kept"
+check "the font as the output"   2 "drillsim: line5.script: line 5: unknown command bogus" \
+  "$d --script line5.script --font font.hex --out font.hex"
+# clang-format on
+if ! cmp -s font.hex /usr/share/unifont/unifont_jp.hex; then
+  fail "the font as the output" "the font was written over"
+fi
+
+# A signal ends a run with its usual status, the earlier output as it was and no temporary
+# file left. Job control, so that the run in the background takes SIGINT too.
+mkfifo fifo
+set -m
+for sig in TERM HUP INT; do
+  printf 'earlier\n' > kept
+  "$drillsim" qtydrill --script fifo --out kept 2> err &
+  pid=$!
+  exec 3> fifo
+  printf 'dump\n' >&3
+  sleep 0.5
+  kill -s "$sig" "$pid"
+  wait "$pid"
+  rc=$?
+  exec 3>&-
+  want=$((128 + $(kill -l "$sig")))
+  if [ "$rc" != "$want" ]; then fail "SIG$sig" "exit $rc (want $want)"; fi
+  if [ "$(cat kept)" != earlier ]; then fail "SIG$sig" "the earlier output was lost"; fi
+  no_leftovers "SIG$sig"
+done
+# Nor during a picture: signals at many moments of a run of pictures.
+for i in $(seq 60); do echo "png many.png"; done > many.script
+for delay in 0.05 0.1 0.15 0.2 0.25 0.3 0.35 0.4 0.45 0.5; do
+  "$drillsim" qtydrill --script many.script > /dev/null &
+  pid=$!
+  sleep "$delay"
+  kill -s TERM "$pid" 2> /dev/null
+  wait "$pid"
+done
+set +m
+no_leftovers "SIGTERM during pictures"
+
+# A png is written through a link, even one that leads to no file yet; a name as long as a
+# folder takes is written.
+ln -s target.png dangling.png
+long=$(printf 'x%.0s' $(seq 251)).png
+# clang-format off
+check "png through a dangling link" 0 "" "printf 'png dangling.png\n' | $d > out"
+check "png of the longest name"  0 "" "printf 'png $long\n' | $d > out"
+# clang-format on
+if [ ! -L dangling.png ] || [ "$(head -c 4 target.png | tail -c 3)" != PNG ]; then
+  fail "png through a dangling link" "the link was replaced, or its target not written"
+fi
+if [ "$(head -c 4 "$long" | tail -c 3)" != PNG ]; then fail "png of the longest name" "no PNG"; fi
+
+# Bad input is refused in one line that names it, shown escaped.
+# clang-format off
+check "type a NUL"               2 "drillsim: standard input: line 1: no key types '\\0'" \
+  "printf 'type a\\0b\\n' | $d"
+check "png name with a NUL"      2 "drillsim: standard input: line 1: png file name holds a NUL byte: a\\0b.png" \
+  "printf 'png a\\0b.png\\n' | $d"
+check "no line end"              2 "drillsim: /dev/zero: line 1: longer than 1 MiB" \
+  "timeout 60 $d --script /dev/zero"
+check "a newline in a name"      2 "drillsim: cannot read script a\\x0Ab: No such file or directory" \
+  "$d --script \$'a\\nb'"
+check "a name not UTF-8"         2 "drillsim: cannot read script caf\\xE9: No such file or directory" \
+  "$d --script \$'caf\\xe9'"
+check "no drill"                 2 "drillsim: no drill named (drillsim --help shows the usage)" \
+  "'$drillsim'"
+check "unknown drill"            2 "drillsim: unknown drill nodrill (drillsim --help shows the usage)" \
+  "'$drillsim' nodrill"
+check "unknown option"           2 "drillsim: unknown option --bogus (drillsim --help shows the usage)" \
+  "$d --bogus x"
+check "option without a value"   2 "drillsim: --out needs a value (drillsim --help shows the usage)" \
+  "$d --out"
+check "bad time"                 2 "drillsim: --time needs HH:MM:SS, not 25:00:00 (drillsim --help shows the usage)" \
+  "$d --time 25:00:00"
+check "help"                     0 "" \
+  "$d --help > help"
+# clang-format on
+if ! grep -q '^usage: drillsim DRILL' help; then fail "help" "no usage on standard output"; fi
+
 if [ ! -c /dev/full ]; then
   echo "FAIL /dev/full is no longer the full device (a failed write removed it)"
   failed=1
