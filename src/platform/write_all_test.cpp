@@ -1,16 +1,15 @@
 #include "platform/write_all.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -57,8 +56,7 @@ TEST_F(WriteWhole, TheNewFileLandsWhereAWriteThroughTheNameWould) {
     std::string written, lands_on;
   } cases[] = {
       {"a new file", [] {}, "new", "new"},
-      {"a file replaced", [this] { Write(At("old"), "earlier, and longer"); }, "old",
-       "old"},
+      {"a file replaced", [this] { Write(At("old"), "earlier, and longer"); }, "old", "old"},
       {"through a link",
        [this] {
          Write(At("target"), "earlier");
@@ -66,9 +64,8 @@ TEST_F(WriteWhole, TheNewFileLandsWhereAWriteThroughTheNameWould) {
        },
        "link", "target"},
       // A link to no file yet is written through as a live one is, not replaced by a file.
-      {"through a dangling link",
-       [this] { fs::create_symlink("absent", At("dangling")); }, "dangling",
-       "absent"},
+      {"through a dangling link", [this] { fs::create_symlink("absent", At("dangling")); },
+       "dangling", "absent"},
       {"through a link to a link in another folder",
        [this] {
          fs::create_directory(At("sub"));
@@ -89,8 +86,7 @@ TEST_F(WriteWhole, TheNewFileLandsWhereAWriteThroughTheNameWould) {
     if (c.written != c.lands_on) {
       EXPECT_EQ(fs::symlink_status(At(c.written)).type(), kind) << c.what << ": link replaced";
     }
-    for (const auto& name : Names())
-      EXPECT_NE(name[0], '.') << c.what << ": left " << name;
+    for (const auto& name : Names()) EXPECT_NE(name[0], '.') << c.what << ": left " << name;
   }
 }
 

@@ -20,6 +20,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -122,6 +123,16 @@ class SignalWatch {
   }
   // From here on a signal removes `dir`, which must outlive the program.
   void Watch(const std::filesystem::path& dir) {
+    try {
+      Start(dir);
+    } catch (const std::system_error& e) {
+      throw std::runtime_error("cannot start the thread that watches for signals: " +
+                               e.code().message());
+    }
+  }
+
+ private:
+  void Start(const std::filesystem::path& dir) {
     std::thread([set = set_, dir] {
       int sig = 0;
       if (sigwait(&set, &sig) != 0) return;
@@ -137,7 +148,6 @@ class SignalWatch {
     }).detach();
   }
 
- private:
   sigset_t set_;
 };
 

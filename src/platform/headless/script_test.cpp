@@ -18,8 +18,8 @@ std::string Shown(const ScriptLine& l) {
   if (!l.error.empty()) return "error: " + l.error;
   if (!l.command) return "nothing";
   const ScriptCommand& c = *l.command;
-  static const char* const kKinds[] = {"idle",  "tap",  "type",  "press", "release", "after",
-                                       "lock",  "clock", "dump", "peek",  "png"};
+  static const char* const kKinds[] = {"idle", "tap",   "type", "press", "release", "after",
+                                       "lock", "clock", "dump", "peek",  "png"};
   std::string s = kKinds[c.kind];
   for (uint8_t k : c.keys) {
     char hex[4];
@@ -113,12 +113,12 @@ TEST(Script, TextIsShownEscapedButReadableUtf8StaysAsItIs) {
       {"\x7F", "\\x7F"},
       {"caf\xC3\xA9 \xE5\x8C\x96 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE5\x8C\x96 \xF0\x9F\x98\x80"},
       {"\xFF", "\\xFF"},
-      {"\xA9", "\\xA9"},                    // a continuation byte alone
-      {"\xC3", "\\xC3"},                    // cut at the end
-      {"\xC3x", "\\xC3x"},                  // a lead byte without its continuation
-      {"\xC0\x80", "\\xC0\\x80"},           // an overlong NUL
-      {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},  // an overlong slash
-      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+      {"\xA9", "\\xA9"},                             // a continuation byte alone
+      {"\xC3", "\\xC3"},                             // cut at the end
+      {"\xC3x", "\\xC3x"},                           // a lead byte without its continuation
+      {"\xC0\x80", "\\xC0\\x80"},                    // an overlong NUL
+      {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},           // an overlong slash
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // a surrogate
       {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // above U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(Escaped(c.text), c.shown);
@@ -175,8 +175,7 @@ TEST(Script, ARunStopsAtALineTooLongAndNamesIt) {
 
 TEST(Script, ADumpLabelIsWrittenEscaped) {
   const SimResult r = Simulate(Waits, "dump a\x01\x1B[31mb \xFF\n");
-  EXPECT_EQ(r.output.substr(0, r.output.find('\n')),
-            "--- dump a\\x01\\x1B[31mb \\xFF at 0 ms");
+  EXPECT_EQ(r.output.substr(0, r.output.find('\n')), "--- dump a\\x01\\x1B[31mb \\xFF at 0 ms");
 }
 
 }  // namespace
