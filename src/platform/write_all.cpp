@@ -121,7 +121,8 @@ int FileReplacement::Open(const std::string& path) {
     mode_ = 0666 & ~mask;
   }
   // Unnamed until it is whole, so that nothing can be left of it under any name.
-  fd_ = open(DirOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  // Readable too, for a copy should it prove impossible to link (no /proc).
+  fd_ = open(DirOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     temp_ = TempName(target_, "XXXXXX");
     fd_ = mkstemp(temp_.data());
@@ -157,12 +158,32 @@ int FileReplacement::Commit() {
       if (!error) temp_ = std::move(name);
       if (error != EEXIST || attempt == 100) break;
     }
+    if (error && error != EEXIST) error = CopyToNamed();
   }
   if (close(fd_) != 0 && errno != EINTR && !error) error = errno;
   fd_ = -1;
   if (!error && rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
   if (!error) temp_.clear();
   Drop();
+  return error;
+}
+
+int FileReplacement::CopyToNamed() {
+  std::string name = TempName(target_, "XXXXXX");
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return errno;
+  temp_ = std::move(name);
+  int error = fchmod(fd, mode_) != 0 ? errno : 0;
+  char buf[1 << 16];
+  for (off_t at = 0; !error;) {
+    const ssize_t n = pread(fd_, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    error = WriteAll(fd, buf, static_cast<size_t>(n));
+    at += n;
+  }
+  if (close(fd) != 0 && errno != EINTR && !error) error = errno;
   return error;
 }
 

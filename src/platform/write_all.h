@@ -38,6 +38,7 @@ class FileReplacement {
 
  private:
   void Drop();
+  int CopyToNamed();  // the unnamed file copied to a named one (temp_); 0 or the errno
 
   int fd_ = -1;
   bool direct_ = false;  // written in place: not a regular file
