@@ -8,6 +8,7 @@
 
 #include "runtime/sjis.h"
 #include "support/null_backend.h"
+#include "support/scratch_dir.h"
 
 namespace pc98 {
 namespace {
@@ -72,7 +73,8 @@ void ExpectMatchesGolden(const Picture& actual, const std::string& name) {
       ++differing;
     }
   if (differing) {
-    const auto written = std::filesystem::path(testing::TempDir()) / name;
+    const testing_support::ScratchDir scratch("picture_test");
+    const auto written = scratch / name;
     WritePng(actual, written.string());
     ADD_FAILURE() << differing << " pixels differ from " << golden << ", the first at ("
                   << first % Picture::kWidth << "," << first / Picture::kWidth
