@@ -1,4 +1,5 @@
 // drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE] [--pictures DIR]
+//          [--font FILE]
 // Runs a drill headless in the current directory from a key script; see the README.
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE]"
-               " [--pictures DIR]\n"
+               " [--pictures DIR] [--font FILE]\n"
             << "drills:";
   for (const auto& d : drills::AllDrills()) std::cerr << ' ' << d.name;
   std::cerr << "\n";
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     return Usage();
   }
   pc98::TimeOfDay start;
-  std::string script_file = "-", out_file, picture_dir;
+  std::string script_file = "-", out_file, picture_dir, font_file = pc98::kFontFile;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
       out_file = v;
     } else if (a == "--pictures") {
       picture_dir = v;
+    } else if (a == "--font") {
+      font_file = v;
     } else {
       return Usage();
     }
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
 
   std::optional<pc98::Font> font;
   try {
-    font.emplace(pc98::Font::Load());
+    font.emplace(pc98::Font::Load(font_file));
   } catch (const pc98::FontMissing& e) {
     std::cerr << "drillsim: " << e.what() << "\n";
     return 1;

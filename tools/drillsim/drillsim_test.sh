@@ -14,6 +14,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 printf 'dump\n' > dump.script
 printf 'png picture.png\n' > png.script
+printf 'bogus\n' > bad.hex
 mkdir folder
 failed=0
 
@@ -58,6 +59,10 @@ check "stdin closed"          2 "drillsim: cannot read script standard input: Ba
   "$d --script - <&- > out"
 check "script missing"        2 "drillsim: cannot read script nosuch: No such file or directory" \
   "$d --script nosuch > out"
+check "font file missing"     1 "drillsim: font file nosuch.hex is missing (install the Debian package unifont)" \
+  "$d --script dump.script --font nosuch.hex > out"
+check "font file damaged"     1 "drillsim: font file bad.hex is damaged: line 1 is not a glyph (reinstall the Debian package unifont)" \
+  "$d --script dump.script --font bad.hex > out"
 check "all written"           0 "" \
   "$d --script png.script --out out"
 # clang-format on
