@@ -1,25 +1,78 @@
 #!/usr/bin/env bash
-# check_layers.sh DIR...: the layers above the machine (the folders given) may not reach the
-# window system, clocks, threads or the operating system: everything they do goes through
-# src/platform.
+# check_layers.sh [--sources DIR...] [--libraries ALLOWED LIB...]: the layers above the machine
+# may not reach the window system, clocks, threads or the operating system: everything they do
+# goes through src/platform.
+#   --sources DIR...         their folders include no such header and no back end
+#   --libraries ALLOWED LIB... the static libraries built from them leave no symbol undefined
+#                            that the list ALLOWED (extended regular expressions, one a line,
+#                            each matching a whole mangled name) does not allow: so a call
+#                            into the C library or libstdc++ that reaches the system fails,
+#                            named with its library, however the source spells it.
 set -u
-if [ $# -eq 0 ]; then
-  echo "usage: check_layers.sh DIR..." >&2
+usage() {
+  echo "usage: check_layers.sh [--sources DIR...] [--libraries ALLOWED LIB...]" >&2
   exit 2
-fi
-for dir in "$@"; do
-  if [ ! -d "$dir" ]; then
-    echo "check_layers.sh: no folder $dir" >&2
+}
+dirs=() libs=() allowed= mode=
+for a in "$@"; do
+  case "$a" in
+    --sources) mode=sources ;;
+    --libraries) mode=allowed ;;
+    *)
+      case "$mode" in
+        sources) dirs+=("$a") ;;
+        allowed) allowed=$a mode=libraries ;;
+        libraries) libs+=("$a") ;;
+        *) usage ;;
+      esac
+      ;;
+  esac
+done
+[ ${#dirs[@]} -gt 0 ] || [ ${#libs[@]} -gt 0 ] || usage
+[ "$mode" != allowed ] || usage
+for f in "${dirs[@]}" "${libs[@]}" ${allowed:+"$allowed"}; do
+  if [ ! -e "$f" ]; then
+    echo "check_layers.sh: no $f" >&2
     exit 2
   fi
 done
-bad=$(grep -rnE '#include *[<"](SDL|chrono|thread|ctime|time\.h|unistd\.h|sys/|signal|csignal|platform/(sdl|headless)/)' \
-  "$@" | grep -v '_test\.cpp:')
-bad2=$(grep -rnE '\b(std::system|popen|fork|exec[lv]p?e?)\s*\(' "$@")
-if [ -n "$bad$bad2" ]; then
-  echo "these lines reach past the machine layer:"
-  echo "$bad"
-  echo "$bad2"
-  exit 1
+status=0
+
+if [ ${#dirs[@]} -gt 0 ]; then
+  bad=$(grep -rnE '#include *[<"](SDL|chrono|thread|ctime|time\.h|unistd\.h|sys/|signal|csignal|platform/(sdl|headless)/)' \
+    "${dirs[@]}" | grep -v '_test\.cpp:')
+  bad2=$(grep -rnE '\b(std::system|popen|fork|exec[lv]p?e?)\s*\(' "${dirs[@]}")
+  if [ -n "$bad$bad2" ]; then
+    echo "these lines reach past the machine layer:"
+    echo "$bad"
+    echo "$bad2"
+    status=1
+  fi
 fi
-echo "layers: ok"
+
+if [ ${#libs[@]} -gt 0 ]; then
+  patterns=$(grep -vE '^[[:space:]]*(#|$)' "$allowed")
+  if [ -z "$patterns" ]; then
+    echo "check_layers.sh: $allowed allows nothing" >&2
+    exit 2
+  fi
+  for lib in "${libs[@]}"; do
+    # "LIB:MEMBER: U SYMBOL" for each undefined symbol of each member.
+    listing=$(nm -A --undefined-only "$lib") || {
+      echo "check_layers.sh: nm cannot read $lib" >&2
+      exit 2
+    }
+    symbols=$(sed -n 's/^[^ ]*: *[Uwv] //p' <<<"$listing" | sort -u)
+    unknown=$(grep -vxE -e "$patterns" <<<"$symbols")
+    [ -n "$unknown" ] || continue
+    status=1
+    while read -r symbol; do
+      members=$(grep -F " $symbol" <<<"$listing" | awk -v s="$symbol" '$NF == s' |
+        sed 's/^[^:]*:\([^:]*\):.*/\1/' | sort -u | tr '\n' ' ')
+      echo "$(basename "$lib") (${members% }) calls $(c++filt <<<"$symbol"), which reaches past the machine layer"
+    done <<<"$unknown"
+  done
+fi
+
+[ "$status" -eq 0 ] && echo "layers: ok"
+exit "$status"

@@ -7,10 +7,11 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmake --preset default >/dev/null
-cmake --build --preset default --target drillsim >/dev/null
+cmake --build --preset default --target drillsim test_font >/dev/null
 for dir in "$root"/tests/scenarios/${1:-*}/*/; do
   [ -f "$dir/script" ] || continue
   drill=$(basename "$(dirname "$dir")")
-  REGEN=1 "$root/tests/run_scenario.sh" "$root/build/tools/drillsim/drillsim" "$drill" "${dir%/}"
+  REGEN=1 "$root/tests/run_scenario.sh" "$root/build/tools/drillsim/drillsim" \
+    "$root/build/test_font.hex" "$drill" "${dir%/}"
   echo "rewrote ${dir#$root/}expected"
 done

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Runs one scenario through drillsim and compares the whole output with the expected one: each
 # dump's text rows, attribute rows and graphics line (a digest of the graphics plane), and the
-# closing line.
-#   run_scenario.sh DRILLSIM DRILL DIR        compare (a missing expected is written, and fails)
-#   REGEN=1 run_scenario.sh DRILLSIM DRILL DIR rewrite the expected output
+# closing line. FONT is the font the build makes for the scenarios (build/test_font.hex), so
+# that the graphics lines do not depend on the installed font's release.
+#   run_scenario.sh DRILLSIM FONT DRILL DIR        compare (a missing expected is written, fails)
+#   REGEN=1 run_scenario.sh DRILLSIM FONT DRILL DIR rewrite the expected output
 # On a mismatch the actual output is written to DIR/actual and, for each dump whose graphics
 # line differs, the picture drillsim drew at that dump to DIR/actual-N.png (N counting the
 # dumps from 1); both are git-ignored and removed by the next run. A rewrite leaves the
 # pictures of the dumps whose graphics it changed (a new expected output: of all its dumps) in
 # the same way, to be looked at.
 set -u
-drillsim=$1 drill=$2 dir=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+if [ $# -ne 4 ]; then
+  echo "usage: run_scenario.sh DRILLSIM FONT DRILL DIR" >&2
+  exit 2
+fi
+drillsim=$1 font=$2 drill=$3 dir=$4
+. "$(dirname "$0")/support/scratch.sh" "scenario-$drill-$(basename "$dir")"
+work=$scratch
 rm -f "$dir"/actual-*.png
 if [ -f "$dir/MENU.EXE" ]; then
   cp "$dir/MENU.EXE" "$work/MENU.EXE"
@@ -20,7 +25,7 @@ if [ -f "$dir/MENU.EXE" ]; then
 fi
 # The run, in the scratch folder; extra arguments are added to drillsim's.
 run() {
-  (cd "$work" && "$drillsim" "$drill" "${args[@]}" --script "$dir/script" "$@")
+  (cd "$work" && "$drillsim" "$drill" "${args[@]}" --font "$font" --script "$dir/script" "$@")
 }
 # The pictures of the dumps, drawn only when one is wanted: the run (in virtual time, and the
 # same to the byte each time) is made again with --pictures, so that a passing scenario does

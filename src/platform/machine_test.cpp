@@ -11,6 +11,7 @@
 #include "runtime/fault.h"
 #include "runtime/sjis.h"
 #include "support/null_backend.h"
+#include "support/scratch_dir.h"
 
 namespace pc98 {
 namespace {
@@ -350,18 +351,12 @@ TEST_F(MachineTest, FaultReportAndBreakReportCharacterForCharacter) {
 class HandOffTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("handoff-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(scratch_.path());
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_, old_;
+  void TearDown() override { std::filesystem::current_path(old_); }
+  testing_support::ScratchDir scratch_{"handoff"};
+  std::filesystem::path old_;
 };
 
 TEST_F(HandOffTest, MissingMenuIsFault53) {

@@ -2,14 +2,15 @@
 # A scenario run by a drillsim whose qtydrill draws its cursor box one dot to the right must
 # fail on the dumps' graphics lines alone (text rows, attribute rows and closing line as
 # expected) and leave the picture of each such dump beside the expected output.
-#   check.sh RUN_SCENARIO DRILLSIM_BOX_OFF SCENARIO_DIR
+#   check.sh RUN_SCENARIO DRILLSIM_BOX_OFF FONT SCENARIO_DIR
 set -u
-run_scenario=$1 drillsim=$2 scenario=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+run_scenario=$1 drillsim=$2 font=$3 scenario=$4
+. "$(dirname "$0")/../support/scratch.sh" cursor_box_off
+work=$scratch
 # A copy takes the actual output, so that the source tree is left alone.
 cp -r "$scenario" "$work/s"
-if "$run_scenario" "$drillsim" qtydrill "$work/s" >"$work/log" 2>&1; then
+# The run is meant to fail, and so keeps its scratch folder: inside this one, which goes.
+if TMPDIR=$work "$run_scenario" "$drillsim" "$font" qtydrill "$work/s" >"$work/log" 2>&1; then
   echo "FAIL: the scenario passed with the cursor box one dot off"
   exit 1
 fi

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "runtime/sjis.h"
+#include "support/scratch_dir.h"
 
 namespace pc98 {
 namespace {
@@ -110,8 +110,8 @@ TEST(Headless, ADumpEndsWithADigestOfTheGraphicsPlaneThatSeesEveryDot) {
 
 TEST(Headless, WithAPictureFolderEveryDumpAlsoWritesItsPicture) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("headless-pics-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::ScratchDir scratch("headless_test");
+  const fs::path& dir = scratch.path();
   const Font font = Font::Load();
   std::istringstream script("dump first\ntap A\npng " + (dir / "tapped.png").string() +
                             "\ndump second\n");
@@ -127,7 +127,6 @@ TEST(Headless, WithAPictureFolderEveryDumpAlsoWritesItsPicture) {
   EXPECT_FALSE(fs::exists(dir / "3.png"));
   EXPECT_EQ(bytes(dir / "2.png"), bytes(dir / "tapped.png")) << "the second dump's picture";
   EXPECT_NE(bytes(dir / "1.png"), bytes(dir / "2.png")) << "the first is from before the tap";
-  fs::remove_all(dir);
 }
 
 TEST(Headless, ClockFollowsVirtualTime) {
@@ -224,10 +223,9 @@ TEST(Headless, TypingALongTextCostsAFewTimesItsSize) {
 
 TEST(Headless, TheClosingLineSaysMenuOnlyWhenMenuExeRan) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("headless-menu-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::ScratchDir scratch("headless_test");
   const fs::path old = fs::current_path();
-  fs::current_path(dir);
+  fs::current_path(scratch.path());
   const struct {
     const char* what;
     const char* text;
@@ -250,7 +248,6 @@ TEST(Headless, TheClosingLineSaysMenuOnlyWhenMenuExeRan) {
     EXPECT_EQ(r.menu_error, c.error) << c.what;
   }
   fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/render/picture.h"
+#include "support/scratch_dir.h"
 
 namespace pc98 {
 namespace {
@@ -52,8 +53,9 @@ const std::string& RealFontText() {
   return text;
 }
 
-std::string WriteFontFile(const std::string& name, const std::string& text) {
-  const auto path = std::filesystem::path(testing::TempDir()) / name;
+std::string WriteFontFile(const testing_support::ScratchDir& scratch, const std::string& name,
+                          const std::string& text) {
+  const auto path = scratch / name;
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
 }
@@ -61,11 +63,12 @@ std::string WriteFontFile(const std::string& name, const std::string& text) {
 TEST(FontTest, ReadsHalfAndFullWidthLines) {
   // Lines of private-use characters (the font has none) after the whole font: out of order on
   // purpose, one line with CR LF, a blank line, and no line end at the end of the file.
+  const testing_support::ScratchDir scratch("font_test");
   const std::string path = WriteFontFile(
-      "font_test_small.hex", RealFontText() + "E042:" + std::string(60, '0') + "8001\r\n" +
-                                 "E041:0000000018242442427E424242420000\n\n" +
-                                 "F0600:" + std::string(30, '0') + "ff\n" +
-                                 "E044:FF000000000000000000000000000081");
+      scratch, "small.hex",
+      RealFontText() + "E042:" + std::string(60, '0') + "8001\r\n" +
+          "E041:0000000018242442427E424242420000\n\n" + "F0600:" + std::string(30, '0') + "ff\n" +
+          "E044:FF000000000000000000000000000081");
   const Font font = Font::Load(path);
 
   int width = 0;
@@ -88,10 +91,11 @@ TEST(FontTest, DamagedOrIncompleteFileIsRefusedNamingFileLineAndPackage) {
   const std::string& real = RealFontText();
   const std::string next_line = std::to_string(std::count(real.begin(), real.end(), '\n') + 1);
   const std::string package = " (reinstall the Debian package unifont)";
-  const std::string hiragana_a =
-      "3042:00000100010001601F800200022003F806240A421282210222041C0800300000\n";
+  // Found by its code point alone: another release of the font may draw it otherwise.
+  const size_t hiragana_a = real.find("\n3042:") + 1;
+  ASSERT_NE(hiragana_a, 0u) << "the installed font has no hiragana a";
   std::string without_a = real;
-  without_a.erase(without_a.find(hiragana_a), hiragana_a.size());
+  without_a.erase(hiragana_a, real.find('\n', hiragana_a) + 1 - hiragana_a);
   const struct {
     const char* what;
     std::string text;
@@ -114,8 +118,9 @@ TEST(FontTest, DamagedOrIncompleteFileIsRefusedNamingFileLineAndPackage) {
       {"the Japanese glyphs missing", real.substr(0, real.find("\n0080:") + 1),
        "lacks 7399 glyphs the drills show, U+FF61 the first" + package},
   };
+  const testing_support::ScratchDir scratch("font_test");
   for (const auto& c : cases) {
-    const std::string path = WriteFontFile("font_test_damaged.hex", c.text);
+    const std::string path = WriteFontFile(scratch, "damaged.hex", c.text);
     try {
       Font::Load(path);
       ADD_FAILURE() << c.what << ": the font was taken";
@@ -126,7 +131,8 @@ TEST(FontTest, DamagedOrIncompleteFileIsRefusedNamingFileLineAndPackage) {
 }
 
 TEST(FontTest, EmptyFileIsRefused) {
-  const auto path = std::filesystem::path(testing::TempDir()) / "font_test_empty.hex";
+  const testing_support::ScratchDir scratch("font_test");
+  const auto path = scratch / "empty.hex";
   std::ofstream(path) << "not a font\n";
   EXPECT_THROW(Font::Load(path.string()), FontMissing);
 }

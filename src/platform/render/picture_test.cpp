@@ -8,6 +8,7 @@
 
 #include "runtime/sjis.h"
 #include "support/null_backend.h"
+#include "support/scratch_dir.h"
 
 namespace pc98 {
 namespace {
@@ -19,14 +20,22 @@ const Font& TheFont() {
   return font;
 }
 
+// The font the build makes for the tests: the golden pictures drawn with it stay the same
+// whichever release of the installed font a machine has.
+const Font& TestFont() {
+  static const Font font = Font::Load(DRILLS_TEST_FONT);
+  return font;
+}
+
 struct Screen {
   testing_support::NullBackend backend;
-  Machine m{backend, &TheFont()};
-  Screen() { m.SetConsoleRows(20); }
+  const Font& font;
+  Machine m{backend, &font};
+  explicit Screen(const Font& f = TheFont()) : font(f) { m.SetConsoleRows(20); }
 
   Picture Compose(bool blink_visible = true) const {
     Picture p;
-    pc98::Compose(m, TheFont(), blink_visible, p);
+    pc98::Compose(m, font, blink_visible, p);
     return p;
   }
   void Text(int col, int row, int color, const std::string& sjis) {
@@ -72,7 +81,8 @@ void ExpectMatchesGolden(const Picture& actual, const std::string& name) {
       ++differing;
     }
   if (differing) {
-    const auto written = std::filesystem::path(testing::TempDir()) / name;
+    const testing_support::ScratchDir scratch("picture_test");
+    const auto written = scratch / name;
     WritePng(actual, written.string());
     ADD_FAILURE() << differing << " pixels differ from " << golden << ", the first at ("
                   << first % Picture::kWidth << "," << first / Picture::kWidth
@@ -104,7 +114,7 @@ void DrawFixture(Screen& s) {
 }
 
 TEST(ComposeTest, FixtureMatchesGoldenPictures) {
-  Screen s;
+  Screen s(TestFont());
   DrawFixture(s);
   ExpectMatchesGolden(s.Compose(true), "fixture_blink_visible.png");
   ExpectMatchesGolden(s.Compose(false), "fixture_blink_hidden.png");
