@@ -21,6 +21,10 @@ struct Rect {
 };
 inline Rect CellRect(int col, int row) { return {col, 2 * row - 1, col + 4, 2 * row + 3}; }
 
+// The text rows of the equation: one line on kOneLineRow, or two, the left side on
+// kLeftLineRow and the right side on kRightLineRow.
+inline constexpr int kOneLineRow = 8, kLeftLineRow = 7, kRightLineRow = 10;
+
 struct EquationProblem {
   // One side of the equation, for the routines that do the same on both sides: references
   // to the left side's fields or to the right side's (the given names in the comments).

@@ -18,7 +18,7 @@ void CoefDrill::ProblemScreen() {
   KeyGuideTexts();
   if (MTEN != 0) ScoreDisplay();
 
-  Say(5, 5, "第 ", kCyan);
+  Say(values_.heading.col, values_.heading.row, "第 ", kCyan);
   m_.Print(problem_.MON);
   m_.Print(Sj(" 問  "));
   m_.Color(kWhite);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "formdrill/formula.h"
+#include "framework/drill_entry.h"
 #include "runtime/sjis.h"
 
 namespace formdrill {
@@ -127,12 +128,12 @@ void FormDrill::ProblemScreen() {
   for (int y : {4, 7, 10, 13, 16}) m_.Line(0, y, 80, y, kWhite);
   for (int x : {2, 22, 40, 42, 62}) m_.Line(x, 3, x, 19, kWhite);
   SayAll({
-      {0, 3, "問", kCyan},
-      {2, 3, "　   化　合　物", kCyan},
-      {22, 3, "    化　学　式", kCyan},
-      {40, 3, "問", kCyan},
-      {42, 3, "　  化　合　物", kCyan},
-      {62, 3, "　  化　学　式", kCyan},
+      {0, kCaptionRow, "問", kCyan},
+      {2, kCaptionRow, "　   化　合　物", kCyan},
+      {22, kCaptionRow, "    化　学　式", kCyan},
+      {40, kCaptionRow, "問", kCyan},
+      {42, kCaptionRow, "　  化　合　物", kCyan},
+      {62, kCaptionRow, "　  化　学　式", kCyan},
   });
   for (int n = 1; n <= kQuestions; ++n) {
     SaySjis(QuestionCol(n), FieldRow(n), tables_.TOI(n), kWhite);
@@ -442,8 +443,4 @@ void FormDrill::FormulaRulesScreen() {
 
 }  // namespace formdrill
 
-namespace drills {
-std::unique_ptr<fw::Drill> MakeDrill_formdrill(pc98::Machine& m) {
-  return std::make_unique<formdrill::FormDrill>(m);
-}
-}  // namespace drills
+FW_DEFINE_DRILL(formdrill, formdrill::FormDrill, formdrill::FormValues)

@@ -222,9 +222,9 @@ void Drill::KeyGuideBoxes() {
 
 void Drill::KeyGuideTexts() {
   for (const KeyGuideEntry& e : values_.key_guide) {
-    Say(e.caption_col, 0, e.caption, e.caption_color);
-    Say(e.key_col, 1, e.key_name, kWhite);
-    Band(1, e.band);
+    Say(e.caption_col, kKeyGuideCaptionRow, e.caption, e.caption_color);
+    Say(e.key_col, kKeyGuideKeyRow, e.key_name, kWhite);
+    Band(kKeyGuideKeyRow, e.band);
   }
   m_.Color(kWhite);
 }
@@ -244,7 +244,7 @@ void Drill::ScoreDisplay() {
   const int start = values_.score_right_col + 1 - width;
   m_.Locate(start, values_.score_row);
   m_.Print(text);
-  Band(values_.score_row, BandSpec{width, start, High(kYellow)});
+  Band(values_.score_row, BandSpec{width, start, High(kScoreBandColor)});
 }
 
 void Drill::RoundingHint() {

@@ -58,6 +58,10 @@ struct KeyGuideEntry {
 
 // The question every drill asks before it ends on f·1 (UTF-8).
 inline constexpr const char* kQuitQuestion = "終了してよろしいですか（Ｙ／Ｎ）";
+// The rows of the key guide: the captions, and under them the keys' names in their bands.
+inline constexpr int kKeyGuideCaptionRow = 0, kKeyGuideKeyRow = 1;
+// The colour of the band the score is shown in.
+inline constexpr int kScoreBandColor = pc98::color::kYellow;
 
 // The per-drill values of the framework's tables.
 struct DrillValues {
@@ -86,6 +90,7 @@ struct DrillValues {
   int draws_per_call{};  // 1, or 10 in formdrill
 
   // Problem screen frame.
+  Place heading{};  // where the problem-number heading ("第N問") starts; none: (0,0)
   std::vector<KeyGuideEntry> key_guide{};
   int score_right_col{}, score_row{};
   const char* score_suffix = "";  // "　点" or "点"

@@ -78,6 +78,7 @@ DrillValues NumericValues() {
   v.intro_col = 10;
   v.pause_after_char = 1000;
   v.draws_per_call = 1;
+  v.heading = {2, 3};
   v.key_guide = NumericKeyGuide();
   v.score_right_col = 57, v.score_row = 5;
   v.score_suffix = "　点";
@@ -105,7 +106,8 @@ void NumericDrill::ProblemFrame() {
 
 void NumericDrill::ProblemHeading(const std::string& number, const std::string& subject,
                                   const std::string& rest, int width) {
-  m_.Locate(2, 3);
+  const Place at = values_.heading;
+  m_.Locate(at.col, at.row);
   m_.Color(kWhite);
   m_.Print(Sj("第") + number + Sj("問　"));
   m_.Color(kYellow);
@@ -114,7 +116,9 @@ void NumericDrill::ProblemHeading(const std::string& number, const std::string& 
     m_.Color(kWhite);
     m_.Print(rest);
   }
-  m_.Line(10, 21, 10 + 5 * width, 21, kWhite);
+  // Just below the heading's row, in the window's five units to a text cell.
+  const int x = 5 * at.col, y = 5 * (at.row + 1) + 1;
+  m_.Line(x, y, x + 5 * width, y, kWhite);
 }
 
 void NumericDrill::AtomicMassBox(const rt::Table1<std::string, 4>& GEN) {

@@ -30,6 +30,10 @@ bool EntryMatches(const std::string& entry, const std::string& first, const std:
 // 1, ".0" after a whole number unless `whole_stays` keeps a text without a point as it is.
 std::string OneDecimalText(const std::string& number_text, bool whole_stays = false);
 
+// The volume of one mole of a gas in litres (at 0 °C and 1 atm), by which both numeric drills
+// turn moles into volumes.
+inline const Sng kMolarVolume = 22.4;
+
 // The values the two numeric drills share: quit question, title band and text, key guide,
 // score, messages and grading. What differs between them (the title's frame, glyphs and
 // pauses, the prompt's colour, the pick, the grading pauses) is left at zero for each drill
@@ -95,8 +99,9 @@ class NumericDrill : public Drill {
   // The head of both numeric problem screens: both planes cleared, the window of 5 units a
   // text cell, the display-mode register, the outer frame and the key guide.
   void ProblemFrame();
-  // The problem-number heading at (2,3): "第<number>問　" in white, then `subject` in yellow
-  // and `rest` (if any) in white, underlined by a white line over `width` columns.
+  // The problem-number heading at its place (values: heading): "第<number>問　" in white, then
+  // `subject` in yellow and `rest` (if any) in white, underlined by a white line over `width`
+  // columns.
   void ProblemHeading(const std::string& number, const std::string& subject,
                       const std::string& rest, int width);
 

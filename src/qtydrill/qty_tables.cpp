@@ -62,6 +62,7 @@ void ReadQtyTables(rt::Records& records, QtyTables& t) {
   t.TANI(1) = rt::Sjis("（モル）");
   t.TANI(2) = rt::Sjis("（ ｌ ）");
   t.TANI(3) = rt::Sjis("（ ｇ ）");
+  records.Restore("AtomicMass");
   for (int i = 1; i <= 4; ++i) t.GEN(i) = records.ReadText();
 
   records.Restore("Substances");

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "drill_views.h"
+#include "drillsim/drill_list.h"
 #include "fuzz_run.h"
 
 namespace {
@@ -103,6 +105,13 @@ int main(int argc, char** argv) {
     if (names.empty() || std::find(names.begin(), names.end(), d.name) != names.end())
       chosen.push_back(&d);
   if (chosen.empty() || (!names.empty() && chosen.size() != names.size())) return Usage();
+
+  try {
+    for (const auto* d : chosen) fuzz::ViewFor(*d);
+  } catch (const fuzz::NoView& e) {
+    std::cerr << "drillfuzz: " << e.what() << "\n";
+    return 2;
+  }
 
   MenuDir menu_dir;
   const double per_drill = seconds / static_cast<double>(chosen.size());
