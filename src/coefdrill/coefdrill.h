@@ -38,6 +38,8 @@ class CoefDrill : public fw::Drill {
   void AtomCountTable();
   void GradeAnswers();
   void MissingCoefficientNotice();
+  // A notice on the message row for a while, then `blanks` blanks from its column.
+  void TimedNotice(const fw::MessageSpec& notice, int blanks);
   void CoefficientRulesScreen();
 
   // Writes the totals of every element into the atom panel's brackets.

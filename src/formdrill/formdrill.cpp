@@ -316,7 +316,7 @@ bool FormDrill::GradeAnswers() {
   NOKORI = Askable(tables_);
   m_.Color(kWhite);
   AllCorrectMessage();
-  if (NOKORI < 10) {
+  if (NOKORI < kQuestions) {
     m_.Color(kWhite);
     AllDoneExit();
   }

@@ -33,9 +33,9 @@ struct DrillEntry {
 
 // Defines them for drill NAME: CLASS made on the machine, and VALUES(), a function giving the
 // values CLASS hands the framework.
-#define FW_DEFINE_DRILL(NAME, CLASS, VALUES)                                \
-  FW_DECLARE_DRILL(NAME)                                                    \
-  std::unique_ptr<fw::Drill> drills::MakeDrill_##NAME(pc98::Machine& m) {   \
-    return std::make_unique<CLASS>(m);                                      \
-  }                                                                         \
+#define FW_DEFINE_DRILL(NAME, CLASS, VALUES)                              \
+  FW_DECLARE_DRILL(NAME)                                                  \
+  std::unique_ptr<fw::Drill> drills::MakeDrill_##NAME(pc98::Machine& m) { \
+    return std::make_unique<CLASS>(m);                                    \
+  }                                                                       \
   const fw::DrillValues& drills::Values_##NAME() { return VALUES(); }

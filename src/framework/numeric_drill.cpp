@@ -134,22 +134,10 @@ Outcome NumericDrill::AnswerLoop() {
   for (;;) {
     I = std::string(1, static_cast<char>(WaitKey()));
     // Every test runs for every key, each reading its row at its own moment.
-    if (Row(held::kRight)) {
-      CommitEntry(), RedrawField(), CursorNext();
-      IDO = 1;
-    }
-    if (Row(held::kLeft)) {
-      CommitEntry(), RedrawField(), CursorPrev();
-      IDO = 1;
-    }
-    if (Row(held::kUp)) {
-      CommitEntry(), RedrawField(), CursorUp();
-      IDO = 1;
-    }
-    if (Row(held::kDown)) {
-      CommitEntry(), RedrawField(), CursorDown();
-      IDO = 1;
-    }
+    if (Row(held::kRight)) MoveOn(&NumericDrill::CursorNext);
+    if (Row(held::kLeft)) MoveOn(&NumericDrill::CursorPrev);
+    if (Row(held::kUp)) MoveOn(&NumericDrill::CursorUp);
+    if (Row(held::kDown)) MoveOn(&NumericDrill::CursorDown);
     if (Row(held::kEsc)) {
       CommitEntry(), RedrawField(), GradeAnswers();
       if (IOK == 1) return Outcome::kProblemFinished;
@@ -170,6 +158,13 @@ Outcome NumericDrill::AnswerLoop() {
       }
     }
   }
+}
+
+void NumericDrill::MoveOn(void (NumericDrill::*cursor)()) {
+  CommitEntry();
+  RedrawField();
+  (this->*cursor)();
+  IDO = 1;
 }
 
 void NumericDrill::CommitEntry() {

@@ -34,6 +34,21 @@ std::string OneDecimalText(const std::string& number_text, bool whole_stays = fa
 // turn moles into volumes.
 inline const Sng kMolarVolume = 22.4;
 
+// Fills the pool of a numeric drill: each of `entries` table entries with each of `kinds` kinds
+// of given quantity in turn, entry n being (MSU(n), PTAN(n)); returns the pool's size.
+template <typename Table>
+int FillPool(int entries, int kinds, Table& MSU, Table& PTAN) {
+  int n = 0;
+  for (int e = 1; e <= entries; ++e) {
+    for (int k = 1; k <= kinds; ++k) {
+      ++n;
+      MSU(n) = e;
+      PTAN(n) = k;
+    }
+  }
+  return n;
+}
+
 // The values the two numeric drills share: quit question, title band and text, key guide,
 // score, messages and grading. What differs between them (the title's frame, glyphs and
 // pauses, the prompt's colour, the pick, the grading pauses) is left at zero for each drill
@@ -74,6 +89,9 @@ class NumericDrill : public Drill {
   virtual void RunCalculator() {}
 
   // --- the editor's routines ---
+  // An arrow key: the entry is kept and shown again, the cursor moves by `cursor`, and the
+  // next digit starts a new entry.
+  void MoveOn(void (NumericDrill::*cursor)());
   void CommitEntry();
   void RedrawField();
   void AcceptDigit();

@@ -1,5 +1,6 @@
 #include "moledrill/mole_tables.h"
 
+#include "framework/numeric_drill.h"
 #include "runtime/sjis.h"
 
 namespace moledrill {
@@ -63,15 +64,7 @@ void ReadMoleTables(rt::Records& records, MoleTables& t) {
     t.BUN(i) = records.ReadSng();
   }
   t.BMAX = i;
-  int n = 0;
-  for (int s = 1; s <= t.BMAX; ++s) {
-    for (int k = 1; k <= 4; ++k) {
-      ++n;
-      t.MSU(n) = s;
-      t.PTAN(n) = k;
-    }
-  }
-  t.MMAX = n;
+  t.MMAX = fw::FillPool(t.BMAX, 4, t.MSU, t.PTAN);
   records.Restore("AtomicMass");
   for (int g = 1; g <= 4; ++g) t.GEN(g) = records.ReadText();
   t.TANI(1) = rt::Sjis("（モル）");

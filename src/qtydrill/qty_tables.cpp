@@ -1,5 +1,6 @@
 #include "qtydrill/qty_tables.h"
 
+#include "framework/numeric_drill.h"
 #include "runtime/sjis.h"
 
 namespace qtydrill {
@@ -93,15 +94,7 @@ void ReadQtyTables(rt::Records& records, QtyTables& t) {
   }
   t.BMAX = r - 1;
 
-  int n = 0;
-  for (r = 1; r <= t.BMAX; ++r) {
-    for (int k = 1; k <= 3; ++k) {
-      ++n;
-      t.MSU(n) = r;
-      t.PTAN(n) = k;
-    }
-  }
-  t.MMAX = n;
+  t.MMAX = fw::FillPool(t.BMAX, 3, t.MSU, t.PTAN);
 }
 
 }  // namespace qtydrill

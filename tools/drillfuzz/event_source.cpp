@@ -15,8 +15,8 @@ EventSource::EventSource(uint32_t seed, uint8_t visit_in, uint8_t visit_out, int
       answers_(answers_per_10000) {}
 
 Event EventSource::Next(const std::vector<uint8_t>& held, bool want_end,
-           const std::function<RightAnswer()>& right_answer,
-           const std::vector<uint8_t>& locks_on) {
+                        const std::function<RightAnswer()>& right_answer,
+                        const std::vector<uint8_t>& locks_on) {
   Event e;
   if (want_end) return Quit(e, true);
   if (Uniform(0, 9999) < storms_) return Storm(e, held);
@@ -132,8 +132,7 @@ Event& EventSource::F1Storm(Event& e) {
 
 Event& EventSource::Quit(Event& e, bool yes) {
   e.what = yes ? "f1 Y" : "f1 N";
-  e.steps = {{Action::kIdle, Action::kPress, key::kF1},
-             {Action::kNow, Action::kRelease, key::kF1}};
+  e.steps = {{Action::kIdle, Action::kPress, key::kF1}, {Action::kNow, Action::kRelease, key::kF1}};
   AddAnswer(e, key::Letter(yes ? 'Y' : 'N'));
   return e;
 }
@@ -178,7 +177,7 @@ Event& EventSource::TypeAhead(Event& e) {
 }
 
 Event& EventSource::Answer(Event& e, RightAnswer answer, const std::vector<uint8_t>& held,
-              const std::vector<uint8_t>& locks_on) {
+                           const std::vector<uint8_t>& locks_on) {
   e.what = "right answer";
   e.grades = true;
   for (uint8_t k : held) e.steps.push_back({Action::kIdle, Action::kRelease, k});

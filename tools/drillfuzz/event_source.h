@@ -49,10 +49,19 @@ class EventSource {
   static constexpr uint8_t kKeypad[] = {0x4E, 0x4A, 0x4B, 0x4C, 0x46, 0x47, 0x48, 0x42, 0x43,
                                         0x44, 0x40, 0x41, 0x45, 0x49, 0x4D, 0x4F, 0x50};
   static constexpr uint8_t kSigns[] = {0x31, 0x30, 0x0B, 0x27, 0x26, 0x32, 0x33, 0x0C};
-  static constexpr uint8_t kArrows[] = {pc98::key::kUp, pc98::key::kDown, pc98::key::kLeft, pc98::key::kRight};
-  static constexpr uint8_t kEditing[] = {pc98::key::kBs,  pc98::key::kDel,  pc98::key::kIns,  pc98::key::kHome,
-                                         pc98::key::kTab, pc98::key::kXfer, pc98::key::kNfer, pc98::key::kCopy,
-                                         0x63,      0x64,       0x6B};
+  static constexpr uint8_t kArrows[] = {pc98::key::kUp, pc98::key::kDown, pc98::key::kLeft,
+                                        pc98::key::kRight};
+  static constexpr uint8_t kEditing[] = {pc98::key::kBs,
+                                         pc98::key::kDel,
+                                         pc98::key::kIns,
+                                         pc98::key::kHome,
+                                         pc98::key::kTab,
+                                         pc98::key::kXfer,
+                                         pc98::key::kNfer,
+                                         pc98::key::kCopy,
+                                         0x63,
+                                         0x64,
+                                         0x6B};
   static constexpr uint8_t kVisits[] = {pc98::key::kHelp, pc98::key::kRollUp, pc98::key::kRollDown};
   static constexpr uint8_t kModifiers[] = {pc98::key::kShift, pc98::key::kCtrl, pc98::key::kGrph};
 

@@ -99,7 +99,6 @@ RightAnswer FormAnswer(const Machine& m) {
   return answer;
 }
 
-
 }  // namespace
 
 DrillView FormView(const fw::DrillValues& values) {

@@ -80,8 +80,7 @@ RightAnswer QtyAnswer(const Machine& m, const fw::DrillValues& values,
     }
   if (given_x == 0) return {};
   const fw::FieldText given_cell = places.CellText(given_x, given_y);
-  const std::string given =
-      Ascii(CellsText(m, given_cell.col, given_cell.row, given_cell.cols));
+  const std::string given = Ascii(CellsText(m, given_cell.col, given_cell.row, given_cell.cols));
   int kou = 0;
   for (int k = 1; k <= 9 && kou == 0; ++k)
     if (answer(given_x, given_y, k) == given) kou = k;
