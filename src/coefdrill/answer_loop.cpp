@@ -43,23 +43,18 @@ fw::Outcome CoefDrill::AnswerLoop() {
 }
 
 void CoefDrill::Move(void (EquationProblem::*step)()) {
-  EraseCursorBox();
-  (problem_.*step)();
-  DrawCursorBox();
+  MoveCursor([&] { (problem_.*step)(); });
 }
 
 void CoefDrill::DrawCursorBox() {
-  const Rect b = CellRect(problem_.IX, problem_.IY);
-  X1 = b.x1;
-  Y1 = b.y1;
-  X2 = b.x2;
-  Y2 = b.y2;
-  m_.Box(X1, Y1, X2, Y2, kRed);
+  box_ = CellRect(problem_.IX, problem_.IY);
+  CursorBoxOn(box_);
 }
 
 void CoefDrill::EraseCursorBox() {
-  m_.Box(X1, Y1, X2, Y2, kBlack);
-  m_.Box(X1, Y1, X2, Y2, kWhite);
+  // Cleared in black before its white comes back.
+  m_.Box(box_.x1, box_.y1, box_.x2, box_.y2, kBlack);
+  CursorBoxOff(box_);
 }
 
 void CoefDrill::AcceptDigit(int digit) {

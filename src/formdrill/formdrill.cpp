@@ -192,22 +192,14 @@ void FormDrill::ShowPending() {
   PrintInField(problem_.TAS, used);
 }
 
-void FormDrill::DrawCursorBox() {
-  const Rect b = FieldRect(problem_.TNO());
-  m_.Box(b.x1, b.y1, b.x2, b.y2, kRed);
-}
+void FormDrill::DrawCursorBox() { CursorBoxOn(FieldRect(problem_.TNO())); }
 
-void FormDrill::EraseCursorBox() {
-  const Rect b = FieldRect(problem_.TNO());
-  m_.Box(b.x1, b.y1, b.x2, b.y2, kWhite);
-}
+void FormDrill::EraseCursorBox() { CursorBoxOff(FieldRect(problem_.TNO())); }
 
 void FormDrill::Move(void (AnswerSet::*step)()) {
   problem_.CommitEntry();
   RedrawField();
-  EraseCursorBox();
-  (problem_.*step)();
-  DrawCursorBox();
+  MoveCursor([&] { (problem_.*step)(); });
 }
 
 fw::Outcome FormDrill::AnswerLoop() {

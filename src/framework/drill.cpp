@@ -98,6 +98,16 @@ void Drill::AttrBar() { m_.PaintAttr(KX2, KX3, KX1, static_cast<uint8_t>(KK1 * 1
 
 void Drill::Pause(long n) { m_.Pause(n); }
 
+void Drill::CursorBoxOn(const FieldFrame& f) { m_.Box(f.x1, f.y1, f.x2, f.y2, kRed); }
+
+void Drill::CursorBoxOff(const FieldFrame& f) { m_.Box(f.x1, f.y1, f.x2, f.y2, kWhite); }
+
+void Drill::MoveCursor(const std::function<void()>& step) {
+  EraseCursorBox();
+  step();
+  DrawCursorBox();
+}
+
 bool Drill::Row(const pc98::KeyTest& test) { return m_.Row(test); }
 
 // ------------------------------------------------------------ title

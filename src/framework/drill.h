@@ -25,6 +25,11 @@ using rt::Sng;
 struct Place {
   int col = 0, row = 0;
 };
+// A rectangle in units of a screen's window: the frame of an answer field, where the cursor
+// box goes.
+struct FieldFrame {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
 // A band on the message row (or another named row): `cells` cells from `col`, high value
 // `hi` (twice the colour code: pc98::attr::High), low value 5 (pc98::attr::kBandLow).
 struct BandSpec {
@@ -147,6 +152,15 @@ class Drill {
   virtual void ClearProblemRecords() = 0;  // empties the per-problem records
   virtual void AfterPickCount() {}         // coefdrill: MODE, IMISS, MON
   virtual void BuildPicked() {}            // formdrill: make question MONDAI after a mark
+
+  // --- the cursor box over the answer fields: each drill draws it over the frame of the field
+  // its cursor is on, and puts that frame back ---
+  virtual void DrawCursorBox() {}
+  virtual void EraseCursorBox() {}
+  void CursorBoxOn(const FieldFrame& f);   // the box in red
+  void CursorBoxOff(const FieldFrame& f);  // the frame in white again
+  // One cursor move: the box put back, `step` taken, the box drawn where it leads.
+  void MoveCursor(const std::function<void()>& step);
 
   // --- framework routines ---
   void ScreenSetup();

@@ -208,15 +208,9 @@ void NumericDrill::ClearField() {
   m_.Print(std::string(static_cast<size_t>(t.cols), ' '));
 }
 
-void NumericDrill::DrawCursorBox() {
-  const FieldFrame f = FieldRect(WX, WY);
-  m_.Box(f.x1, f.y1, f.x2, f.y2, kRed);
-}
+void NumericDrill::DrawCursorBox() { CursorBoxOn(FieldRect(WX, WY)); }
 
-void NumericDrill::EraseCursorBox() {
-  const FieldFrame f = FieldRect(WX, WY);
-  m_.Box(f.x1, f.y1, f.x2, f.y2, kWhite);
-}
+void NumericDrill::EraseCursorBox() { CursorBoxOff(FieldRect(WX, WY)); }
 
 bool NumericDrill::Open(int wx, int wy) { return !Given(wx, wy) && SeigoOf(wx, wy) != 1; }
 
@@ -234,16 +228,16 @@ void NumericDrill::FirstOpenField() {
 }
 
 void NumericDrill::Move(void (*step)(int&, int&, int, int)) {
-  EraseCursorBox();
-  const int cols = FieldColumns(), rows = FieldRows();
-  int wx = WX, wy = WY;
-  // One round over all fields at most: with a single open field the move comes back to it.
-  for (int n = 0; n < cols * rows; ++n) {
-    step(wx, wy, cols, rows);
-    if (Open(wx, wy)) break;
-  }
-  WX = wx, WY = wy;
-  DrawCursorBox();
+  MoveCursor([&] {
+    const int cols = FieldColumns(), rows = FieldRows();
+    int wx = WX, wy = WY;
+    // One round over all fields at most: with a single open field the move comes back to it.
+    for (int n = 0; n < cols * rows; ++n) {
+      step(wx, wy, cols, rows);
+      if (Open(wx, wy)) break;
+    }
+    WX = wx, WY = wy;
+  });
   MOTO = KaitoOf(WX, WY);
 }
 

@@ -55,10 +55,6 @@ int FillPool(int entries, int kinds, Table& MSU, Table& PTAN) {
 // to set.
 DrillValues NumericValues();
 
-// A field's frame in world units of the problem screen's window.
-struct FieldFrame {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
 // A field's text area: `cols` columns from (col,row). Right-aligned entries of n characters
 // start at col + cols - 1 - 2n (their last column stays blank); left-aligned ones at col.
 struct FieldText {
@@ -97,8 +93,8 @@ class NumericDrill : public Drill {
   void AcceptDigit();
   void AcceptPoint();
   void ClearField();
-  void DrawCursorBox();
-  void EraseCursorBox();
+  void DrawCursorBox() override;
+  void EraseCursorBox() override;
   // Puts the cursor on the first open field (row by row from (1,1)), draws its box,
   // MOTO = its entry, TAS empty. Also places the first cursor of a problem screen.
   void FirstOpenField();

@@ -57,8 +57,8 @@ RightAnswer FormAnswer(const Machine& m) {
     fields[n].right = entry.attr == kGreenText && entry.code != 0x20;
     // The red cursor box's top edge and its left edge halfway down, in dots of the 80 by 20
     // window of the screen: the box's bottom edge is the next field's top edge.
-    const formdrill::Rect box = formdrill::FieldRect(question);
-    const int x = box.x1 * 8, y = box.y1 * 10;
+    const fw::FieldFrame box = formdrill::FieldRect(question);
+    const int x = static_cast<int>(box.x1) * 8, y = static_cast<int>(box.y1) * 10;
     if (m.dot(x + 8, y) == kRed && m.dot(x + 72, y) == kRed && m.dot(x, y + 15) == kRed) cursor = n;
   }
   if (cursor < 0) return {};
