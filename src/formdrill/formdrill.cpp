@@ -45,7 +45,7 @@ const fw::DrillValues& FormValues() {
       .space_prompt_hi = High(kYellow),
       .seed_with_sum = false,
       .draw_extra = 0,
-      .draws_per_call = 10,
+      .draws_per_call = kQuestions,
       // clang-format off
       .key_guide =
           {
@@ -125,7 +125,9 @@ void FormDrill::ProblemScreen() {
   KeyGuideBoxes();
 
   m_.Box(0, 3, 80, 19, kWhite);
-  for (int y : {4, 7, 10, 13, 16}) m_.Line(0, y, 80, y, kWhite);
+  // A rule above each row of questions.
+  for (int n = 1; n <= kQuestions / 2; ++n)
+    m_.Line(0, FieldRow(n) - 1, 80, FieldRow(n) - 1, kWhite);
   for (int x : {2, 22, 40, 42, 62}) m_.Line(x, 3, x, 19, kWhite);
   SayAll({
       {0, kCaptionRow, "問", kCyan},

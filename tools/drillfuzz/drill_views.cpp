@@ -22,8 +22,12 @@ constexpr ViewRow kViews[] = {
 
 DrillView ViewFor(const fw::DrillEntry& drill) {
   const std::string name = drill.name;
+  if (!drill.values)
+    throw NoView("drill \"" + name +
+                 "\" gives no values to read its screen by: define it with "
+                 "FW_DEFINE_DRILL (framework/drill_entry.h)");
   for (const ViewRow& row : kViews)
-    if (name == row.drill && drill.values) return row.make(drill.values());
+    if (name == row.drill) return row.make(drill.values());
   throw NoView("the fuzzer has no view of drill \"" + name + "\": add tools/drillfuzz/" + name +
                "_view.cpp (where its screens show the problem and its score, and how its right "
                "answers are worked out, as the other drills' views do) and its row in the "

@@ -350,16 +350,25 @@ TEST_F(FuzzRunTest, AMovedFieldIsAnsweredRightThroughTheDrillsPlaces) {
   }
 }
 
-TEST(DrillViewsTest, ADrillWithoutAViewIsAnErrorNamingTheDrillAndTheFileToAdd) {
-  fw::DrillEntry copied = drills::AllDrills().front();
-  copied.name = "testdrill";
-  try {
-    ViewFor(copied);
-    FAIL() << "a view was made for a drill the fuzzer does not know";
-  } catch (const NoView& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("\"testdrill\""), std::string::npos) << what;
-    EXPECT_NE(what.find("tools/drillfuzz/testdrill_view.cpp"), std::string::npos) << what;
+TEST(DrillViewsTest, ADrillWithoutAViewIsAnErrorNamingTheDrillAndWhatToAdd) {
+  const fw::DrillEntry& known = drills::AllDrills().front();
+  const struct {
+    fw::DrillEntry drill;
+    std::vector<std::string> named;
+  } cases[] = {
+      {{"testdrill", known.make, known.values},
+       {"\"testdrill\"", "tools/drillfuzz/testdrill_view.cpp", "tools/drillfuzz/drill_views.cpp"}},
+      {{known.name, known.make}, {std::string("\"") + known.name + "\"", "FW_DEFINE_DRILL"}},
+  };
+  for (const auto& c : cases) {
+    try {
+      ViewFor(c.drill);
+      ADD_FAILURE() << c.drill.name << ": a view was made";
+    } catch (const NoView& e) {
+      const std::string what = e.what();
+      for (const std::string& part : c.named)
+        EXPECT_NE(what.find(part), std::string::npos) << part << " not in: " << what;
+    }
   }
 }
 

@@ -1,4 +1,5 @@
-// The drills built into this program, by name, each with the function that makes it.
+// The drills built into this program, by name, each with the functions that make it and give
+// its values.
 #pragma once
 
 #include <vector>
