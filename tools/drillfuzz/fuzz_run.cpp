@@ -8,8 +8,6 @@
 #include <optional>
 #include <random>
 #include <set>
-#include <sstream>
-#include <string_view>
 #include <vector>
 
 #include "event_source.h"
