@@ -67,7 +67,7 @@ Calculator::Calculator(pc98::Machine& m, rt::Records& records)
     : m_(m),
       records_(records),
       state_(*this),
-      in_use_(rt::Sjis("電卓使用中")),
+      in_use_(rt::Sjis(kInUseText)),
       blanks10_(10, ' '),
       blanks11_(11, ' '),
       blanks3_(3, ' '),
@@ -151,8 +151,8 @@ void Calculator::CalcFlashKey(int i, int j) {
 }
 
 void Calculator::Run(std::string& I) {
-  PrintAt(66, 5, in_use_);
-  Band(5, 66, 10, kGreen);
+  PrintAt(kInUseCol, kInUseRow, in_use_);
+  Band(kInUseRow, kInUseCol, 10, kGreen);
   for (;;) {
     std::optional<uint8_t> byte;
     while (!(byte = m_.Inkey())) {

@@ -18,6 +18,9 @@ namespace calc {
 
 // The name of the calculator's record table.
 inline constexpr const char* kRecordTable = "CalcKeypad";
+// What Run shows while the calculator has the keys (UTF-8), and where.
+inline constexpr const char* kInUseText = "電卓使用中";
+inline constexpr int kInUseCol = 66, kInUseRow = 5;
 
 // The keypad captions (five records, one per key row) and the ten display glyphs (the sixth
 // record), as built-in records to append to a numeric drill's records. Half-width letters and

@@ -9,6 +9,13 @@ using namespace pc98::color;
 namespace held = pc98::held;
 using pc98::attr::High;
 
+namespace {
+
+// How long a notice stays before it is blanked: two seconds (pause steps of 100 µs).
+constexpr long kNoticePause = 20000;
+
+}  // namespace
+
 fw::Outcome CoefDrill::AnswerLoop() {
   m_.Color(kWhite);
   problem_.CursorTo(1);
@@ -36,23 +43,18 @@ fw::Outcome CoefDrill::AnswerLoop() {
 }
 
 void CoefDrill::Move(void (EquationProblem::*step)()) {
-  EraseCursorBox();
-  (problem_.*step)();
-  DrawCursorBox();
+  MoveCursor([&] { (problem_.*step)(); });
 }
 
 void CoefDrill::DrawCursorBox() {
-  const Rect b = CellRect(problem_.IX, problem_.IY);
-  X1 = b.x1;
-  Y1 = b.y1;
-  X2 = b.x2;
-  Y2 = b.y2;
-  m_.Box(X1, Y1, X2, Y2, kRed);
+  box_ = CellRect(problem_.IX, problem_.IY);
+  CursorBoxOn(box_);
 }
 
 void CoefDrill::EraseCursorBox() {
-  m_.Box(X1, Y1, X2, Y2, kBlack);
-  m_.Box(X1, Y1, X2, Y2, kWhite);
+  // Cleared in black before its white comes back.
+  m_.Box(box_.x1, box_.y1, box_.x2, box_.y2, kBlack);
+  CursorBoxOff(box_);
 }
 
 void CoefDrill::AcceptDigit(int digit) {
@@ -104,17 +106,13 @@ void CoefDrill::GradeAnswers() {
       MissingCoefficientNotice();
       return;
     case EquationProblem::Judgement::kWrong:
-      m_.Locate(29, 3);
-      m_.Print(Sj("係数に誤りがあります"));
-      Band(3, fw::BandSpec{20, 29, High(kMagenta)});
-      Pause(20000);
-      m_.Locate(29, 3);
-      m_.Print(std::string(20, ' '));
+      TimedNotice({"係数に誤りがあります", {29, values_.message_row}, {20, 29, High(kMagenta)}},
+                  20);
       return;
     case EquationProblem::Judgement::kRight:
       break;
   }
-  MTEN = rt::I16(MTEN + 5);
+  MTEN = rt::I16(MTEN + values_.points);
   ScoreDisplay();
   AllCorrectMessage();
   if (AnyTakeable()) {
@@ -125,13 +123,16 @@ void CoefDrill::GradeAnswers() {
 }
 
 void CoefDrill::MissingCoefficientNotice() {
-  m_.Locate(25, 3);
-  m_.Print(Sj("すべての係数を入力して下さい"));
   problem_.MissingNotice();
-  Band(3, fw::BandSpec{28, 25, High(kYellow)});
-  Pause(20000);
-  m_.Locate(25, 3);
-  m_.Print(std::string(30, ' '));
+  TimedNotice({"すべての係数を入力して下さい", {25, values_.message_row}, {28, 25, High(kYellow)}},
+              30);
+}
+
+void CoefDrill::TimedNotice(const fw::MessageSpec& notice, int blanks) {
+  ShowMessage(notice);
+  Pause(kNoticePause);
+  m_.Locate(notice.at.col, notice.at.row);
+  m_.Print(std::string(static_cast<size_t>(blanks), ' '));
 }
 
 }  // namespace coefdrill

@@ -7,7 +7,7 @@ namespace coefdrill {
 
 std::vector<rt::RecordTable> CoefRecords() {
   return {
-      {"title",
+      {"Title",
        {
            // "化　学　反　応　式　の　係　数"
            "&H323D,&H2121,&H3358,&H2121,&H483F,&H2121,&H317E,&H2121",
@@ -17,7 +17,7 @@ std::vector<rt::RecordTable> CoefRecords() {
        }},
       // Each equation: its description, then the coefficient and formula of every left-side
       // substance, 0, the same for the right side, 0.
-      {"equations",
+      {"Equations",
        {
            "ナトリウムに水を加える",  // 1
            "2,Ｎａ,2,Ｈ2Ｏ,0,2,ＮａＯＨ,1,Ｈ2,0",
@@ -163,7 +163,7 @@ void ReadCoefTables(rt::Records& records, CoefTables& t) {
       SI(t.MMAX, NUM(t.MMAX)) = records.ReadText();
     }
   };
-  records.Restore("equations");
+  records.Restore("Equations");
   t.MMAX = 0;
   const std::string end = rt::Sjis("終了");
   for (;;) {

@@ -13,7 +13,7 @@
 
 namespace coefdrill {
 
-// Title records first (15 glyph codes, 2 introduction lines), then the table "equations".
+// Title records first (15 glyph codes, 2 introduction lines), then the table "Equations".
 std::vector<rt::RecordTable> CoefRecords();
 
 struct CoefTables {
@@ -25,7 +25,7 @@ struct CoefTables {
   int16_t MMAX = 0;
 };
 
-// LoadTables: reads the table "equations" to its "終了"; expects HNUM and SNUM all zero.
+// LoadTables: reads the table "Equations" to its "終了"; expects HNUM and SNUM all zero.
 void ReadCoefTables(rt::Records& records, CoefTables& t);
 
 }  // namespace coefdrill

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/drill_entry.h"
 #include "runtime/real.h"
 
 namespace coefdrill {
@@ -36,6 +37,7 @@ const fw::DrillValues& CoefValues() {
       .seed_with_sum = false,
       .draw_extra = 10,
       .draws_per_call = 1,
+      .heading = {5, 5},
       // clang-format off
       .key_guide =
           {
@@ -89,8 +91,4 @@ void CoefDrill::MakeProblem() {
 
 }  // namespace coefdrill
 
-namespace drills {
-std::unique_ptr<fw::Drill> MakeDrill_coefdrill(pc98::Machine& m) {
-  return std::make_unique<coefdrill::CoefDrill>(m);
-}
-}  // namespace drills
+FW_DEFINE_DRILL(coefdrill, coefdrill::CoefDrill, coefdrill::CoefValues)

@@ -31,13 +31,15 @@ class CoefDrill : public fw::Drill {
 
   // The answer loop's routines.
   void Move(void (EquationProblem::*step)());  // the cursor box follows the step
-  void DrawCursorBox();
-  void EraseCursorBox();
+  void DrawCursorBox() override;
+  void EraseCursorBox() override;
   void AcceptDigit(int digit);
   void ClearField();
   void AtomCountTable();
   void GradeAnswers();
   void MissingCoefficientNotice();
+  // A notice on the message row for a while, then `blanks` blanks from its column.
+  void TimedNotice(const fw::MessageSpec& notice, int blanks);
   void CoefficientRulesScreen();
 
   // Writes the totals of every element into the atom panel's brackets.
@@ -47,9 +49,9 @@ class CoefDrill : public fw::Drill {
   void ShowCount(int shift, int i, int16_t count);
 
   CoefTables tables_;
-  EquationProblem problem_;            // the current problem
-  int16_t MTEN = 0;                    // the score
-  int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // the cursor box last drawn
+  EquationProblem problem_;  // the current problem
+  int16_t MTEN = 0;          // the score
+  fw::FieldFrame box_;       // the cursor box last drawn (X1, Y1, X2, Y2)
 };
 
 }  // namespace coefdrill

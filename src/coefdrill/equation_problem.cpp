@@ -66,14 +66,14 @@ void EquationProblem::EquationLayout() {
   JS = rt::I16(HJS + SJS);
   if (JS <= 70) {
     PTAN = 1;
-    YH = 8;
-    YS = 8;
+    YH = kOneLineRow;
+    YS = kOneLineRow;
     HSTA = rt::I16((80 - JS) / 2);
     SSTA = rt::I16(HSTA + HJS);
   } else {
     PTAN = 2;
-    YH = 7;
-    YS = 10;
+    YH = kLeftLineRow;
+    YS = kRightLineRow;
     HSTA = 10;
     SSTA = SJS < 36 ? 40 : rt::I16(40 - (SJS - 36));
   }

@@ -9,6 +9,7 @@
 
 #include "coefdrill/coef_tables.h"
 #include "coefdrill/formula_parser.h"
+#include "framework/drill.h"
 #include "runtime/table.h"
 
 namespace coefdrill {
@@ -16,10 +17,14 @@ namespace coefdrill {
 // The frame of the coefficient box whose digit row is `row`, from column `col` on, in units
 // of the problem screen's window (0,0)-(80,40): four columns wide, from the middle of the row
 // above to the middle of the row below.
-struct Rect {
-  int x1, y1, x2, y2;
-};
-inline Rect CellRect(int col, int row) { return {col, 2 * row - 1, col + 4, 2 * row + 3}; }
+inline fw::FieldFrame CellRect(int col, int row) {
+  const double x = col, y = row;
+  return {x, 2 * y - 1, x + 4, 2 * y + 3};
+}
+
+// The text rows of the equation: one line on kOneLineRow, or two, the left side on
+// kLeftLineRow and the right side on kRightLineRow.
+inline constexpr int kOneLineRow = 8, kLeftLineRow = 7, kRightLineRow = 10;
 
 struct EquationProblem {
   // One side of the equation, for the routines that do the same on both sides: references

@@ -18,7 +18,7 @@ void CoefDrill::ProblemScreen() {
   KeyGuideTexts();
   if (MTEN != 0) ScoreDisplay();
 
-  Say(5, 5, "第 ", kCyan);
+  Say(values_.heading.col, values_.heading.row, "第 ", kCyan);
   m_.Print(problem_.MON);
   m_.Print(Sj(" 問  "));
   m_.Color(kWhite);
@@ -27,7 +27,7 @@ void CoefDrill::ProblemScreen() {
   // Both sides: the box, the coefficient if one is entered, the formula, and the signs.
   for (int n = 1; n <= problem_.CellCount(); ++n) {
     const int col = problem_.CellColumn(n), row = problem_.CellRow(n);
-    const Rect b = CellRect(col, row);
+    const fw::FieldFrame b = CellRect(col, row);
     m_.Box(b.x1, b.y1, b.x2, b.y2, kWhite);
     if (problem_.Cell(n) != 0) SaySjis(col + 1, row, CoefficientText(problem_.Cell(n)), kWhite);
     SaySjis(col + 4, row, " " + problem_.Formula(n), kYellow);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formdrill/form_tables.h"
+#include "framework/drill.h"
 #include "platform/colors.h"
 #include "runtime/table.h"
 
@@ -22,13 +23,12 @@ inline constexpr int kOpen = pc98::color::kYellow, kRight = pc98::color::kGreen,
 inline int QuestionCol(int n) { return n <= 5 ? 0 : 40; }
 inline int FieldCol(int n) { return QuestionCol(n) + 22; }
 inline int FieldRow(int n) { return (n - 1) % 5 * 3 + 5; }
+// The row of the columns' captions above the questions ("化　合　物", "化　学　式").
+inline constexpr int kCaptionRow = 3;
 // The frame around field n (the cursor box), in text cells of the window (0,0)-(80,20): from
 // the line above the field's row to the line below it.
-struct Rect {
-  int x1, y1, x2, y2;
-};
-inline Rect FieldRect(int n) {
-  const int x1 = FieldCol(n), y1 = FieldRow(n) - 1;
+inline fw::FieldFrame FieldRect(int n) {
+  const double x1 = FieldCol(n), y1 = FieldRow(n) - 1;
   return {x1, y1, x1 + kFieldColumns, y1 + 3};
 }
 

@@ -115,7 +115,7 @@ TEST_F(AnswerSetTest, CursorWalksAllTenFieldsInBothDirections) {
 TEST(FieldPlaces, FiveQuestionsPerHalfThreeRowsApartWithTheBoxAroundTheField) {
   const struct {
     int n, label_col, col, row;
-    Rect box;
+    fw::FieldFrame box;
   } cases[] = {
       {1, 0, 22, 5, {22, 4, 40, 7}},      {2, 0, 22, 8, {22, 7, 40, 10}},
       {5, 0, 22, 17, {22, 16, 40, 19}},   {6, 40, 62, 5, {62, 4, 80, 7}},
@@ -125,9 +125,9 @@ TEST(FieldPlaces, FiveQuestionsPerHalfThreeRowsApartWithTheBoxAroundTheField) {
     EXPECT_EQ(QuestionCol(c.n), c.label_col) << c.n;
     EXPECT_EQ(FieldCol(c.n), c.col) << c.n;
     EXPECT_EQ(FieldRow(c.n), c.row) << c.n;
-    const Rect b = FieldRect(c.n);
-    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2}),
-              std::vector<int>({c.box.x1, c.box.y1, c.box.x2, c.box.y2}))
+    const fw::FieldFrame b = FieldRect(c.n);
+    EXPECT_EQ(std::vector<double>({b.x1, b.y1, b.x2, b.y2}),
+              std::vector<double>({c.box.x1, c.box.y1, c.box.x2, c.box.y2}))
         << c.n;
   }
 }

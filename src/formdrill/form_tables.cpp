@@ -13,7 +13,7 @@ std::vector<rt::RecordTable> FormRecords() {
            "化合物の正しい化学式を作る練習をしてみよう。",
        }},
       // charge, name part, formula; a charge of 0 ends the table
-      {"CationTable",
+      {"Cations",
        {
            R"(1, "水素", "Ｈ")",
            R"(1, "リチウム", "Ｌｉ")",
@@ -33,7 +33,7 @@ std::vector<rt::RecordTable> FormRecords() {
            R"(0, "", "")",
        }},
       // charge, compound-name part, ion name, formula; a charge of 0 ends the table
-      {"AnionTable",
+      {"Anions",
        {
            R"(1, "水酸化", "水酸化物", "ＯＨ")",
            R"(1, "塩化", "塩化物", "Ｃｌ")",
@@ -54,7 +54,7 @@ std::vector<rt::RecordTable> FormRecords() {
        }},
       {"QuestionLabels", {"①, ②, ③, ④, ⑤, ⑥, ⑦, ⑧, ⑨, ⑩"}},
       // a cation, the anions never asked with it, 0; a lone 0 ends the list
-      {"ExclusionList",
+      {"Exclusions",
        {
            "1, 1, 10, 11, 13, 14, 0",
            "2, 8, 13, 14, 15, 0",
@@ -83,30 +83,25 @@ int Polyatomic(const std::string& formula_sjis) {
 
 void ReadFormTables(rt::Records& records, FormTables& t) {
   const std::string ion = rt::Sjis("イオン");
-  records.Restore("CationTable");
-  t.PIMAX = 0;
-  for (int i = 1;; ++i) {
-    const int charge = records.ReadInt();
-    if (charge <= 0) break;
-    t.PK(i) = charge;
-    t.PION(i) = records.ReadText();
-    t.PIHYO(i) = t.PION(i) + ion;
-    t.PI(i) = records.ReadText();
-    t.PTAGEN(i) = Polyatomic(t.PI(i));
-    t.PIMAX = i;
-  }
-  records.Restore("AnionTable");
-  t.MIMAX = 0;
-  for (int j = 1;; ++j) {
-    const int charge = records.ReadInt();
-    if (charge <= 0) break;
-    t.MK(j) = charge;
-    t.MION(j) = records.ReadText();
-    t.MIHYO(j) = records.ReadText() + ion;
-    t.MI(j) = records.ReadText();
-    t.MTAGEN(j) = Polyatomic(t.MI(j));
-    t.MIMAX = j;
-  }
+  // An ion table up to the charge that ends it: charge, name, (an anion's) name in the ion
+  // table, formula.
+  const auto read_ions = [&](const char* table, bool own_table_name, auto& K, auto& ION, auto& HYO,
+                             auto& I, auto& TAGEN, int& count) {
+    records.Restore(table);
+    count = 0;
+    for (int i = 1;; ++i) {
+      const int charge = records.ReadInt();
+      if (charge <= 0) break;
+      K(i) = charge;
+      ION(i) = records.ReadText();
+      HYO(i) = (own_table_name ? records.ReadText() : ION(i)) + ion;
+      I(i) = records.ReadText();
+      TAGEN(i) = Polyatomic(I(i));
+      count = i;
+    }
+  };
+  read_ions("Cations", false, t.PK, t.PION, t.PIHYO, t.PI, t.PTAGEN, t.PIMAX);
+  read_ions("Anions", true, t.MK, t.MION, t.MIHYO, t.MI, t.MTAGEN, t.MIMAX);
   int n = 0;
   for (int i = 1; i <= t.PIMAX; ++i) {
     for (int j = 1; j <= t.MIMAX; ++j) {
@@ -121,7 +116,7 @@ void ReadFormTables(rt::Records& records, FormTables& t) {
 }
 
 void ReadExclusions(rt::Records& records, FormTables& t) {
-  records.Restore("ExclusionList");
+  records.Restore("Exclusions");
   while (true) {
     const int cation = records.ReadInt();
     if (cation <= 0) break;

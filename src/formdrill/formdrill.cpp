@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "formdrill/formula.h"
+#include "framework/drill_entry.h"
 #include "runtime/sjis.h"
 
 namespace formdrill {
@@ -44,7 +45,7 @@ const fw::DrillValues& FormValues() {
       .space_prompt_hi = High(kYellow),
       .seed_with_sum = false,
       .draw_extra = 0,
-      .draws_per_call = 10,
+      .draws_per_call = kQuestions,
       // clang-format off
       .key_guide =
           {
@@ -124,15 +125,17 @@ void FormDrill::ProblemScreen() {
   KeyGuideBoxes();
 
   m_.Box(0, 3, 80, 19, kWhite);
-  for (int y : {4, 7, 10, 13, 16}) m_.Line(0, y, 80, y, kWhite);
+  // A rule above each row of questions.
+  for (int n = 1; n <= kQuestions / 2; ++n)
+    m_.Line(0, FieldRow(n) - 1, 80, FieldRow(n) - 1, kWhite);
   for (int x : {2, 22, 40, 42, 62}) m_.Line(x, 3, x, 19, kWhite);
   SayAll({
-      {0, 3, "問", kCyan},
-      {2, 3, "　   化　合　物", kCyan},
-      {22, 3, "    化　学　式", kCyan},
-      {40, 3, "問", kCyan},
-      {42, 3, "　  化　合　物", kCyan},
-      {62, 3, "　  化　学　式", kCyan},
+      {0, kCaptionRow, "問", kCyan},
+      {2, kCaptionRow, "　   化　合　物", kCyan},
+      {22, kCaptionRow, "    化　学　式", kCyan},
+      {40, kCaptionRow, "問", kCyan},
+      {42, kCaptionRow, "　  化　合　物", kCyan},
+      {62, kCaptionRow, "　  化　学　式", kCyan},
   });
   for (int n = 1; n <= kQuestions; ++n) {
     SaySjis(QuestionCol(n), FieldRow(n), tables_.TOI(n), kWhite);
@@ -191,22 +194,14 @@ void FormDrill::ShowPending() {
   PrintInField(problem_.TAS, used);
 }
 
-void FormDrill::DrawCursorBox() {
-  const Rect b = FieldRect(problem_.TNO());
-  m_.Box(b.x1, b.y1, b.x2, b.y2, kRed);
-}
+void FormDrill::DrawCursorBox() { CursorBoxOn(FieldRect(problem_.TNO())); }
 
-void FormDrill::EraseCursorBox() {
-  const Rect b = FieldRect(problem_.TNO());
-  m_.Box(b.x1, b.y1, b.x2, b.y2, kWhite);
-}
+void FormDrill::EraseCursorBox() { CursorBoxOff(FieldRect(problem_.TNO())); }
 
 void FormDrill::Move(void (AnswerSet::*step)()) {
   problem_.CommitEntry();
   RedrawField();
-  EraseCursorBox();
-  (problem_.*step)();
-  DrawCursorBox();
+  MoveCursor([&] { (problem_.*step)(); });
 }
 
 fw::Outcome FormDrill::AnswerLoop() {
@@ -315,7 +310,7 @@ bool FormDrill::GradeAnswers() {
   NOKORI = Askable(tables_);
   m_.Color(kWhite);
   AllCorrectMessage();
-  if (NOKORI < 10) {
+  if (NOKORI < kQuestions) {
     m_.Color(kWhite);
     AllDoneExit();
   }
@@ -442,8 +437,4 @@ void FormDrill::FormulaRulesScreen() {
 
 }  // namespace formdrill
 
-namespace drills {
-std::unique_ptr<fw::Drill> MakeDrill_formdrill(pc98::Machine& m) {
-  return std::make_unique<formdrill::FormDrill>(m);
-}
-}  // namespace drills
+FW_DEFINE_DRILL(formdrill, formdrill::FormDrill, formdrill::FormValues)

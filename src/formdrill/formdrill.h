@@ -36,8 +36,8 @@ class FormDrill : public fw::Drill {
   void RedrawField();
   void ShowPending();  // SIKI in yellow, then the pending TAS in white
   void BlankField();
-  void DrawCursorBox();
-  void EraseCursorBox();
+  void DrawCursorBox() override;
+  void EraseCursorBox() override;
   void Move(void (AnswerSet::*step)());
   // Prints `text` from the text position, at most what fits into the rest of a field that
   // already shows `used` columns; returns the columns printed.

@@ -98,6 +98,16 @@ void Drill::AttrBar() { m_.PaintAttr(KX2, KX3, KX1, static_cast<uint8_t>(KK1 * 1
 
 void Drill::Pause(long n) { m_.Pause(n); }
 
+void Drill::CursorBoxOn(const FieldFrame& f) { m_.Box(f.x1, f.y1, f.x2, f.y2, kRed); }
+
+void Drill::CursorBoxOff(const FieldFrame& f) { m_.Box(f.x1, f.y1, f.x2, f.y2, kWhite); }
+
+void Drill::MoveCursor(const std::function<void()>& step) {
+  EraseCursorBox();
+  step();
+  DrawCursorBox();
+}
+
 bool Drill::Row(const pc98::KeyTest& test) { return m_.Row(test); }
 
 // ------------------------------------------------------------ title
@@ -222,9 +232,9 @@ void Drill::KeyGuideBoxes() {
 
 void Drill::KeyGuideTexts() {
   for (const KeyGuideEntry& e : values_.key_guide) {
-    Say(e.caption_col, 0, e.caption, e.caption_color);
-    Say(e.key_col, 1, e.key_name, kWhite);
-    Band(1, e.band);
+    Say(e.caption_col, kKeyGuideCaptionRow, e.caption, e.caption_color);
+    Say(e.key_col, kKeyGuideKeyRow, e.key_name, kWhite);
+    Band(kKeyGuideKeyRow, e.band);
   }
   m_.Color(kWhite);
 }
@@ -244,7 +254,7 @@ void Drill::ScoreDisplay() {
   const int start = values_.score_right_col + 1 - width;
   m_.Locate(start, values_.score_row);
   m_.Print(text);
-  Band(values_.score_row, BandSpec{width, start, High(kYellow)});
+  Band(values_.score_row, BandSpec{width, start, High(kScoreBandColor)});
 }
 
 void Drill::RoundingHint() {

@@ -25,6 +25,11 @@ using rt::Sng;
 struct Place {
   int col = 0, row = 0;
 };
+// A rectangle in units of a screen's window: the frame of an answer field, where the cursor
+// box goes.
+struct FieldFrame {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
 // A band on the message row (or another named row): `cells` cells from `col`, high value
 // `hi` (twice the colour code: pc98::attr::High), low value 5 (pc98::attr::kBandLow).
 struct BandSpec {
@@ -58,6 +63,10 @@ struct KeyGuideEntry {
 
 // The question every drill asks before it ends on f·1 (UTF-8).
 inline constexpr const char* kQuitQuestion = "終了してよろしいですか（Ｙ／Ｎ）";
+// The rows of the key guide: the captions, and under them the keys' names in their bands.
+inline constexpr int kKeyGuideCaptionRow = 0, kKeyGuideKeyRow = 1;
+// The colour of the band the score is shown in.
+inline constexpr int kScoreBandColor = pc98::color::kYellow;
 
 // The per-drill values of the framework's tables.
 struct DrillValues {
@@ -86,6 +95,7 @@ struct DrillValues {
   int draws_per_call{};  // 1, or 10 in formdrill
 
   // Problem screen frame.
+  Place heading{};  // where the problem-number heading ("第N問") starts; none: (0,0)
   std::vector<KeyGuideEntry> key_guide{};
   int score_right_col{}, score_row{};
   const char* score_suffix = "";  // "　点" or "点"
@@ -142,6 +152,15 @@ class Drill {
   virtual void ClearProblemRecords() = 0;  // empties the per-problem records
   virtual void AfterPickCount() {}         // coefdrill: MODE, IMISS, MON
   virtual void BuildPicked() {}            // formdrill: make question MONDAI after a mark
+
+  // --- the cursor box over the answer fields: each drill draws it over the frame of the field
+  // its cursor is on, and puts that frame back ---
+  virtual void DrawCursorBox() {}
+  virtual void EraseCursorBox() {}
+  void CursorBoxOn(const FieldFrame& f);   // the box in red
+  void CursorBoxOff(const FieldFrame& f);  // the frame in white again
+  // One cursor move: the box put back, `step` taken, the box drawn where it leads.
+  void MoveCursor(const std::function<void()>& step);
 
   // --- framework routines ---
   void ScreenSetup();

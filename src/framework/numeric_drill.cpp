@@ -78,6 +78,7 @@ DrillValues NumericValues() {
   v.intro_col = 10;
   v.pause_after_char = 1000;
   v.draws_per_call = 1;
+  v.heading = {2, 3};
   v.key_guide = NumericKeyGuide();
   v.score_right_col = 57, v.score_row = 5;
   v.score_suffix = "　点";
@@ -105,7 +106,8 @@ void NumericDrill::ProblemFrame() {
 
 void NumericDrill::ProblemHeading(const std::string& number, const std::string& subject,
                                   const std::string& rest, int width) {
-  m_.Locate(2, 3);
+  const Place at = values_.heading;
+  m_.Locate(at.col, at.row);
   m_.Color(kWhite);
   m_.Print(Sj("第") + number + Sj("問　"));
   m_.Color(kYellow);
@@ -114,7 +116,9 @@ void NumericDrill::ProblemHeading(const std::string& number, const std::string& 
     m_.Color(kWhite);
     m_.Print(rest);
   }
-  m_.Line(10, 21, 10 + 5 * width, 21, kWhite);
+  // Just below the heading's row, in the window's five units to a text cell.
+  const int x = 5 * at.col, y = 5 * (at.row + 1) + 1;
+  m_.Line(x, y, x + 5 * width, y, kWhite);
 }
 
 void NumericDrill::AtomicMassBox(const rt::Table1<std::string, 4>& GEN) {
@@ -130,22 +134,10 @@ Outcome NumericDrill::AnswerLoop() {
   for (;;) {
     I = std::string(1, static_cast<char>(WaitKey()));
     // Every test runs for every key, each reading its row at its own moment.
-    if (Row(held::kRight)) {
-      CommitEntry(), RedrawField(), CursorNext();
-      IDO = 1;
-    }
-    if (Row(held::kLeft)) {
-      CommitEntry(), RedrawField(), CursorPrev();
-      IDO = 1;
-    }
-    if (Row(held::kUp)) {
-      CommitEntry(), RedrawField(), CursorUp();
-      IDO = 1;
-    }
-    if (Row(held::kDown)) {
-      CommitEntry(), RedrawField(), CursorDown();
-      IDO = 1;
-    }
+    if (Row(held::kRight)) MoveOn(&NumericDrill::CursorNext);
+    if (Row(held::kLeft)) MoveOn(&NumericDrill::CursorPrev);
+    if (Row(held::kUp)) MoveOn(&NumericDrill::CursorUp);
+    if (Row(held::kDown)) MoveOn(&NumericDrill::CursorDown);
     if (Row(held::kEsc)) {
       CommitEntry(), RedrawField(), GradeAnswers();
       if (IOK == 1) return Outcome::kProblemFinished;
@@ -166,6 +158,13 @@ Outcome NumericDrill::AnswerLoop() {
       }
     }
   }
+}
+
+void NumericDrill::MoveOn(void (NumericDrill::*cursor)()) {
+  CommitEntry();
+  RedrawField();
+  (this->*cursor)();
+  IDO = 1;
 }
 
 void NumericDrill::CommitEntry() {
@@ -209,15 +208,9 @@ void NumericDrill::ClearField() {
   m_.Print(std::string(static_cast<size_t>(t.cols), ' '));
 }
 
-void NumericDrill::DrawCursorBox() {
-  const FieldFrame f = FieldRect(WX, WY);
-  m_.Box(f.x1, f.y1, f.x2, f.y2, kRed);
-}
+void NumericDrill::DrawCursorBox() { CursorBoxOn(FieldRect(WX, WY)); }
 
-void NumericDrill::EraseCursorBox() {
-  const FieldFrame f = FieldRect(WX, WY);
-  m_.Box(f.x1, f.y1, f.x2, f.y2, kWhite);
-}
+void NumericDrill::EraseCursorBox() { CursorBoxOff(FieldRect(WX, WY)); }
 
 bool NumericDrill::Open(int wx, int wy) { return !Given(wx, wy) && SeigoOf(wx, wy) != 1; }
 
@@ -235,16 +228,16 @@ void NumericDrill::FirstOpenField() {
 }
 
 void NumericDrill::Move(void (*step)(int&, int&, int, int)) {
-  EraseCursorBox();
-  const int cols = FieldColumns(), rows = FieldRows();
-  int wx = WX, wy = WY;
-  // One round over all fields at most: with a single open field the move comes back to it.
-  for (int n = 0; n < cols * rows; ++n) {
-    step(wx, wy, cols, rows);
-    if (Open(wx, wy)) break;
-  }
-  WX = wx, WY = wy;
-  DrawCursorBox();
+  MoveCursor([&] {
+    const int cols = FieldColumns(), rows = FieldRows();
+    int wx = WX, wy = WY;
+    // One round over all fields at most: with a single open field the move comes back to it.
+    for (int n = 0; n < cols * rows; ++n) {
+      step(wx, wy, cols, rows);
+      if (Open(wx, wy)) break;
+    }
+    WX = wx, WY = wy;
+  });
   MOTO = KaitoOf(WX, WY);
 }
 

@@ -30,16 +30,31 @@ bool EntryMatches(const std::string& entry, const std::string& first, const std:
 // 1, ".0" after a whole number unless `whole_stays` keeps a text without a point as it is.
 std::string OneDecimalText(const std::string& number_text, bool whole_stays = false);
 
+// The volume of one mole of a gas in litres (at 0 °C and 1 atm), by which both numeric drills
+// turn moles into volumes.
+inline const Sng kMolarVolume = 22.4;
+
+// Fills the pool of a numeric drill: each of `entries` table entries with each of `kinds` kinds
+// of given quantity in turn, entry n being (MSU(n), PTAN(n)); returns the pool's size.
+template <typename Table>
+int FillPool(int entries, int kinds, Table& MSU, Table& PTAN) {
+  int n = 0;
+  for (int e = 1; e <= entries; ++e) {
+    for (int k = 1; k <= kinds; ++k) {
+      ++n;
+      MSU(n) = e;
+      PTAN(n) = k;
+    }
+  }
+  return n;
+}
+
 // The values the two numeric drills share: quit question, title band and text, key guide,
 // score, messages and grading. What differs between them (the title's frame, glyphs and
 // pauses, the prompt's colour, the pick, the grading pauses) is left at zero for each drill
 // to set.
 DrillValues NumericValues();
 
-// A field's frame in world units of the problem screen's window.
-struct FieldFrame {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
 // A field's text area: `cols` columns from (col,row). Right-aligned entries of n characters
 // start at col + cols - 1 - 2n (their last column stays blank); left-aligned ones at col.
 struct FieldText {
@@ -70,13 +85,16 @@ class NumericDrill : public Drill {
   virtual void RunCalculator() {}
 
   // --- the editor's routines ---
+  // An arrow key: the entry is kept and shown again, the cursor moves by `cursor`, and the
+  // next digit starts a new entry.
+  void MoveOn(void (NumericDrill::*cursor)());
   void CommitEntry();
   void RedrawField();
   void AcceptDigit();
   void AcceptPoint();
   void ClearField();
-  void DrawCursorBox();
-  void EraseCursorBox();
+  void DrawCursorBox() override;
+  void EraseCursorBox() override;
   // Puts the cursor on the first open field (row by row from (1,1)), draws its box,
   // MOTO = its entry, TAS empty. Also places the first cursor of a problem screen.
   void FirstOpenField();
@@ -95,8 +113,9 @@ class NumericDrill : public Drill {
   // The head of both numeric problem screens: both planes cleared, the window of 5 units a
   // text cell, the display-mode register, the outer frame and the key guide.
   void ProblemFrame();
-  // The problem-number heading at (2,3): "第<number>問　" in white, then `subject` in yellow
-  // and `rest` (if any) in white, underlined by a white line over `width` columns.
+  // The problem-number heading at its place (values: heading): "第<number>問　" in white, then
+  // `subject` in yellow and `rest` (if any) in white, underlined by a white line over `width`
+  // columns.
   void ProblemHeading(const std::string& number, const std::string& subject,
                       const std::string& rest, int width);
 

@@ -35,7 +35,7 @@ Answers MakeAnswers(Sng KOU, Sng RYOU) {
   const Sng q = a.KOSU / Sng(6);
   a.MOL1 = rt::RoundToSng(std::floor(q.d() * p * 10.0 + 0.5) / 10.0);
 
-  const Sng VOL1 = a.MOL1 * Sng(22.4), VOL2 = a.MOL2 * Sng(22.4);
+  const Sng VOL1 = a.MOL1 * fw::kMolarVolume, VOL2 = a.MOL2 * fw::kMolarVolume;
   const Sng WEI1 = a.MOL1 * RYOU, WEI2 = a.MOL2 * RYOU;
   a.KAI[1] = {"", rt::SngText(a.MOL1), rt::SngText(a.MOL1)};
   a.KAI[2] = {"", rt::SngText(a.KOSU), rt::SngText(a.KOSU)};
@@ -96,7 +96,7 @@ void BuildMoleProblem(const MoleTables& t, int n, Sng u_amount, MoleProblem& p) 
   p.SISU = a.SISU;
   p.MOL2 = a.MOL2;
   p.MOL1 = a.MOL1;
-  p.VOL = p.MOL2 * Sng(22.4);
+  p.VOL = p.MOL2 * fw::kMolarVolume;
   p.WEI = p.MOL2 * p.RYOU;
   for (int i = 1; i <= kFields; ++i) {
     p.KAI(i, 1) = a.KAI[i][1];

@@ -1,12 +1,13 @@
 #include "moledrill/mole_tables.h"
 
+#include "framework/numeric_drill.h"
 #include "runtime/sjis.h"
 
 namespace moledrill {
 
 std::vector<rt::RecordTable> BuiltInRecords() {
   return {
-      {"moledrill",
+      {"Title",
        {
            // Title glyphs: "　Ｍ　Ｏ　Ｌ　　の　練　習　".
            "&H2121,&H234D,&H2121,&H234F,&H2121,&H234C,&H2121",
@@ -15,7 +16,10 @@ std::vector<rt::RecordTable> BuiltInRecords() {
            "\"１モルには、粒子数、気体の体積、重さの３つの意味がある。\"",
            "\"いろいろな物質について与えられた量を、それぞれ他の単位に\"",
            "\"換算して、化学計算の基本であるモルの計算方法を理解しよう。\"",
-           // Substances: name, formula, molar mass.
+       }},
+      {"Substances",
+       {
+           // Name, formula, molar mass.
            "\"水素\",\"Ｈ2\",2",
            "\"窒素\",\"Ｎ2\",28",
            "\"酸素\",\"Ｏ2\",32",
@@ -37,7 +41,9 @@ std::vector<rt::RecordTable> BuiltInRecords() {
            "\"一酸化炭素\",\"ＣＯ\",28",
            "\"フッ化水素\",\"ＨＦ\",20",
            "END",
-           // Atomic masses.
+       }},
+      {"AtomicMass",
+       {
            "\"Ｈ＝１    Ｃ＝１２\"",
            "\"Ｎ＝１４  Ｏ＝１６\"",
            "\"Ｆ＝１９  Ｓ＝３２\"",
@@ -47,6 +53,7 @@ std::vector<rt::RecordTable> BuiltInRecords() {
 }
 
 void ReadMoleTables(rt::Records& records, MoleTables& t) {
+  records.Restore("Substances");
   int i = 0;
   for (;;) {
     std::string name = records.ReadText();
@@ -57,15 +64,8 @@ void ReadMoleTables(rt::Records& records, MoleTables& t) {
     t.BUN(i) = records.ReadSng();
   }
   t.BMAX = i;
-  int n = 0;
-  for (int s = 1; s <= t.BMAX; ++s) {
-    for (int k = 1; k <= 4; ++k) {
-      ++n;
-      t.MSU(n) = s;
-      t.PTAN(n) = k;
-    }
-  }
-  t.MMAX = n;
+  t.MMAX = fw::FillPool(t.BMAX, 4, t.MSU, t.PTAN);
+  records.Restore("AtomicMass");
   for (int g = 1; g <= 4; ++g) t.GEN(g) = records.ReadText();
   t.TANI(1) = rt::Sjis("（モル）");
   t.TANI(2) = rt::Sjis("　（個）");

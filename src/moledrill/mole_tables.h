@@ -14,8 +14,9 @@ namespace moledrill {
 
 using rt::Sng;
 
-// The drill's records in reading order: the 14 title glyph codes, the 3 introduction lines,
-// the substance rows (name, formula, molar mass) up to the name "END", the 4 atomic-mass lines.
+// The drill's records in reading order: the 14 title glyph codes and the 3 introduction lines
+// ("Title"), the substance rows (name, formula, molar mass) up to the name "END"
+// ("Substances"), the 4 atomic-mass lines ("AtomicMass").
 std::vector<rt::RecordTable> BuiltInRecords();
 
 struct MoleTables {
@@ -29,8 +30,8 @@ struct MoleTables {
   int MMAX = 0;
 };
 
-// LoadTables: reads the tables from the cursor on the first substance record, and leaves the
-// cursor behind the atomic-mass lines.
+// LoadTables: reads the substances and the atomic-mass lines, each from its label, and leaves
+// the cursor behind the atomic-mass lines.
 void ReadMoleTables(rt::Records& records, MoleTables& t);
 
 }  // namespace moledrill

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/drill_entry.h"
 #include "runtime/sjis.h"
 
 namespace moledrill {
@@ -103,8 +104,4 @@ bool MoleDrill::AnotherProblemLeft() { return IMON < Sng(tables_.MMAX); }
 
 }  // namespace moledrill
 
-namespace drills {
-std::unique_ptr<fw::Drill> MakeDrill_moledrill(pc98::Machine& m) {
-  return std::make_unique<moledrill::MoleDrill>(m);
-}
-}  // namespace drills
+FW_DEFINE_DRILL(moledrill, moledrill::MoleDrill, moledrill::MoleValues)

@@ -112,7 +112,6 @@ class Machine : public rt::RealFaultSink {
   void Cls();  // text plane (whole 25 rows), position home
   void PaintAttr(int row, int col, int count, uint8_t attribute);  // attributes only
   void Beep();
-  void ShowCursor(bool on) { cursor_shown_ = on; }
   bool cursor_shown() const { return cursor_shown_; }
   bool function_line_shown() const { return function_line_; }
 
@@ -177,7 +176,6 @@ class Machine : public rt::RealFaultSink {
   void PutCell(int col, int row, TextCell c);
   void ScrollUp();
   void WrapLine();
-  void Advance();
   void Plot(int x, int y, int color);
   void DotLine(int x0, int y0, int x1, int y1, int color, uint16_t style);
   int MapX(double x) const;

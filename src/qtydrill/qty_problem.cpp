@@ -26,7 +26,7 @@ void BuildQtyProblem(const QtyTables& t, int n, Sng u_column, Sng u_amount, Used
     const int c = reactant ? t.HKS(r, i) : t.SKS(r, i);
     p.SIKI(j) = t.MONO(s);
     p.RYOU(j) = t.BUN(s) * Sng(c);
-    p.TAIS(j) = Sng(22.4) * Sng(c);
+    p.TAIS(j) = fw::kMolarVolume * Sng(c);
     p.KEIS(j) = c;
     p.KEI(j) = rt::ToFullWidth(rt::SngText(Sng(c)).substr(1));
   }

@@ -1,5 +1,6 @@
 #include "qtydrill/qty_tables.h"
 
+#include "framework/numeric_drill.h"
 #include "runtime/sjis.h"
 
 namespace qtydrill {
@@ -62,6 +63,7 @@ void ReadQtyTables(rt::Records& records, QtyTables& t) {
   t.TANI(1) = rt::Sjis("（モル）");
   t.TANI(2) = rt::Sjis("（ ｌ ）");
   t.TANI(3) = rt::Sjis("（ ｇ ）");
+  records.Restore("AtomicMass");
   for (int i = 1; i <= 4; ++i) t.GEN(i) = records.ReadText();
 
   records.Restore("Substances");
@@ -92,15 +94,7 @@ void ReadQtyTables(rt::Records& records, QtyTables& t) {
   }
   t.BMAX = r - 1;
 
-  int n = 0;
-  for (r = 1; r <= t.BMAX; ++r) {
-    for (int k = 1; k <= 3; ++k) {
-      ++n;
-      t.MSU(n) = r;
-      t.PTAN(n) = k;
-    }
-  }
-  t.MMAX = n;
+  t.MMAX = fw::FillPool(t.BMAX, 3, t.MSU, t.PTAN);
 }
 
 }  // namespace qtydrill

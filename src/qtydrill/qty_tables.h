@@ -32,8 +32,8 @@ struct QtyTables {
   int MMAX = 0;
 };
 
-// LoadTables: reads the tables from the cursor on the first atomic-mass line, and leaves the
-// cursor behind the reaction records.
+// LoadTables: reads the atomic-mass lines, then the substances and the reactions that follow
+// them, each table from its label, and leaves the cursor behind the reaction records.
 void ReadQtyTables(rt::Records& records, QtyTables& t);
 
 }  // namespace qtydrill

@@ -1,5 +1,6 @@
 #include "qtydrill/qtydrill.h"
 
+#include "framework/drill_entry.h"
 #include "runtime/sjis.h"
 
 namespace qtydrill {
@@ -31,8 +32,26 @@ const fw::DrillValues& QtyValues() {
   return values;
 }
 
-QtyDrill::QtyDrill(pc98::Machine& m)
+fw::FieldText QtyPlaces::CellText(int wx, int wy) const {
+  return {first_cell_col + cell_cols * (wx - 1), header_row + 2 + cell_rows * (wy - 1), cell_cols,
+          true};
+}
+
+fw::FieldFrame QtyPlaces::CellFrame(int wx, int wy) const {
+  // Five window units to a text cell: the frame spans the cell's rows below the header.
+  const double x1 = 5 * (first_cell_col + cell_cols * (wx - 1));
+  const double y1 = 5 * (header_row + 1 + cell_rows * (wy - 1));
+  return {x1, y1, x1 + 5 * cell_cols, y1 + 5 * cell_rows};
+}
+
+const QtyPlaces& StandardPlaces() {
+  static const QtyPlaces places;
+  return places;
+}
+
+QtyDrill::QtyDrill(pc98::Machine& m, const QtyPlaces& places)
     : NumericDrill(m, QtyValues(), calc::WithCalculatorRecords(QtyRecords())),
+      places_(places),
       calculator_(m, records_) {}
 
 void QtyDrill::LoadTables() { ReadQtyTables(records_, tables_); }
@@ -57,14 +76,9 @@ void QtyDrill::MakeProblem() {
   Pause(10000);
 }
 
-fw::FieldFrame QtyDrill::FieldRect(int wx, int wy) const {
-  const double lx1 = 50 + 60 * (wx - 1), ly1 = 40 + 15 * (wy - 1);
-  return {lx1, ly1, lx1 + 60, ly1 + 15};
-}
+fw::FieldFrame QtyDrill::FieldRect(int wx, int wy) const { return places_.CellFrame(wx, wy); }
 
-fw::FieldText QtyDrill::FieldTextPos(int wx, int wy) const {
-  return {10 + 12 * (wx - 1), 9 + 3 * (wy - 1), 12, true};
-}
+fw::FieldText QtyDrill::FieldTextPos(int wx, int wy) const { return places_.CellText(wx, wy); }
 
 bool QtyDrill::JudgeField(int wx, int wy) {
   return fw::EntryMatches(KAITO(wx, wy), problem_.KAI(wx, wy, 1), problem_.KAI(wx, wy, 2));
@@ -81,7 +95,7 @@ void QtyDrill::ProblemScreen() {
                  44 + rt::DisplayWidth(number));
 
   // The equation: coefficients in yellow, formulas in white.
-  m_.Locate(2, 5);
+  m_.Locate(places_.equation.col, places_.equation.row);
   for (int j = 1; j <= problem_.MKAZ; ++j) {
     if (j == problem_.HKAZ + 1) {
       m_.Color(kWhite);
@@ -105,24 +119,27 @@ void QtyDrill::ProblemScreen() {
 }
 
 void QtyDrill::QuantityTable() {
+  const QtyPlaces& p = places_;
   const int c = problem_.MKAZ;
-  const double right = 50 + 60 * c;
-  m_.Box(10, 35, right, 40, kWhite);
-  m_.Box(10, 40, right, 55, kWhite);
-  m_.Box(10, 55, right, 70, kWhite);
-  m_.Box(10, 70, right, 85, kWhite);
-  m_.Line(50, 35, 50, 85, kWhite);
-  for (int i = 1; i <= c - 1; ++i) m_.Line(50 + 60 * i, 35, 50 + 60 * i, 85, kWhite);
+  // The header row's frame, then each quantity's row of cells; a rule before every column.
+  const double left = 5 * p.table_col, top = 5 * p.header_row;
+  const double right = p.CellFrame(c, 1).x2, bottom = p.CellFrame(1, FieldRows()).y2;
+  m_.Box(left, top, right, p.CellFrame(1, 1).y1, kWhite);
+  for (int wy = 1; wy <= FieldRows(); ++wy)
+    m_.Box(left, p.CellFrame(1, wy).y1, right, p.CellFrame(1, wy).y2, kWhite);
+  for (int i = 1; i <= c; ++i)
+    m_.Line(p.CellFrame(i, 1).x1, top, p.CellFrame(i, 1).x1, bottom, kWhite);
 
-  Say(3, 7, "物　質", kYellow);
-  Say(3, 9, "モル数", kYellow);
-  Say(3, 12, "体　積", kYellow);
-  Say(3, 15, "重　さ", kYellow);
-  for (int k = 1; k <= 3; ++k) SaySjis(2, 10 + 3 * (k - 1), tables_.TANI(k), kWhite);
+  Say(p.table_col + 1, p.header_row, "物　質", kYellow);
+  Say(p.table_col + 1, p.CellText(1, 1).row, "モル数", kYellow);
+  Say(p.table_col + 1, p.CellText(1, 2).row, "体　積", kYellow);
+  Say(p.table_col + 1, p.CellText(1, 3).row, "重　さ", kYellow);
+  for (int k = 1; k <= 3; ++k)
+    SaySjis(p.table_col, p.CellText(1, k).row + 1, tables_.TANI(k), kWhite);
 
   for (int j = 1; j <= c; ++j) {
     const int w = rt::DisplayWidth(problem_.SIKI(j));
-    SaySjis(10 + 12 * (j - 1) + (12 - w) / 2, 7, problem_.SIKI(j), kYellow);
+    SaySjis(p.CellText(j, 1).col + (p.cell_cols - w) / 2, p.header_row, problem_.SIKI(j), kYellow);
   }
 
   // The given cell: filled yellow, its value in black.
@@ -135,8 +152,4 @@ void QtyDrill::QuantityTable() {
 
 }  // namespace qtydrill
 
-namespace drills {
-std::unique_ptr<fw::Drill> MakeDrill_qtydrill(pc98::Machine& m) {
-  return std::make_unique<qtydrill::QtyDrill>(m);
-}
-}  // namespace drills
+FW_DEFINE_DRILL(qtydrill, qtydrill::QtyDrill, qtydrill::QtyValues)

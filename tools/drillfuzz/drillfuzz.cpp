@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "drill_views.h"
+#include "drillsim/drill_list.h"
 #include "fuzz_run.h"
 #include "platform/headless/script.h"
 
@@ -205,6 +207,13 @@ int Run(int argc, char** argv) {
   for (const auto& d : drills::AllDrills())
     if (names.empty() || std::find(names.begin(), names.end(), d.name) != names.end())
       chosen.push_back(&d);
+
+  try {
+    for (const auto* d : chosen) fuzz::ViewFor(*d);
+  } catch (const fuzz::NoView& e) {
+    std::cerr << "drillfuzz: " << e.what() << "\n";
+    return 2;
+  }
 
   SignalWatch signals;
   MenuDir menu_dir;

@@ -18,13 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "drillsim/drill_list.h"
 #include "platform/machine.h"
 #include "right_answers.h"
 
 namespace fuzz {
 
-// Where a drill shows what the checks read on its screen.
+// Where a drill shows what the checks read on its screen (each drill's is in drill_views.h).
 struct DrillView {
   int score_row = -1;  // -1: the drill shows no score
   int score_right_col = 79;
@@ -51,9 +50,6 @@ struct DrillView {
   // The keys of one visit away from the problem screen and back.
   uint8_t visit_in = 0, visit_out = 0;
 };
-// The view of a drill, its screen places taken from the drill's own values; a view with no
-// signature for a drill it does not know.
-DrillView ViewFor(const drills::DrillEntry& drill);
 
 struct Violation {
   std::string drill;

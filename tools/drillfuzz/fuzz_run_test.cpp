@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drill_views.h"
 #include "drillsim/drill_list.h"
 #include "platform/headless/headless.h"
 #include "runtime/fault.h"
@@ -282,6 +283,16 @@ TEST_F(FuzzRunTest, RightAnswersGradedRightAreCounted) {
   EXPECT_GT(graded, 100u);
 }
 
+// Short runs with no storms in which half the events are right answers where one is known.
+RunOptions AnswersFirst(uint32_t seed) {
+  RunOptions o;
+  o.seed = seed;
+  o.max_events = 400;
+  o.storms_per_10000 = 0;
+  o.answers_per_10000 = 5000;
+  return o;
+}
+
 // The answers worked out from the screens: if a drill's screen changes so that they no longer
 // come out right, the long runs would silently stay on the first problems.
 TEST_F(FuzzRunTest, TheRightAnswersTakeEveryDrillPastItsFirstProblem) {
@@ -290,11 +301,7 @@ TEST_F(FuzzRunTest, TheRightAnswersTakeEveryDrillPastItsFirstProblem) {
     int deepest = 0;
     uint64_t graded = 0;
     for (uint32_t seed = 1; seed <= 4; ++seed) {
-      RunOptions o;
-      o.seed = seed;
-      o.max_events = 400;
-      o.storms_per_10000 = 0;
-      o.answers_per_10000 = 5000;
+      const RunOptions o = AnswersFirst(seed);
       const RunResult r = FuzzRun(
           d.name, [&](Machine& m) { d.make(m)->MainLoop(); }, ViewFor(d), o);
       EXPECT_TRUE(r.violations.empty()) << r.violations.front();
@@ -303,6 +310,65 @@ TEST_F(FuzzRunTest, TheRightAnswersTakeEveryDrillPastItsFirstProblem) {
     }
     EXPECT_GE(deepest, 2) << d.name;
     EXPECT_GT(graded, 0u) << d.name << ": no right answer was graded";
+  }
+}
+
+// The fuzzer takes a drill's places from the drill: a qtydrill whose quantity table stands a
+// row lower is still answered right through its places, and the view of the standard places
+// no longer finds the given cell on its screen.
+TEST_F(FuzzRunTest, AMovedFieldIsAnsweredRightThroughTheDrillsPlaces) {
+  qtydrill::QtyPlaces moved = qtydrill::StandardPlaces();
+  ++moved.header_row;
+  const auto program = [&moved](Machine& m) { qtydrill::QtyDrill(m, moved).MainLoop(); };
+  struct Case {
+    const char* name;
+    DrillView view;
+    bool answers;
+  };
+  const Case cases[] = {
+      {"the view of the moved places", QtyViewAt(qtydrill::QtyValues(), moved), true},
+      {"the view of the standard places", QtyView(qtydrill::QtyValues()), false},
+  };
+  for (const Case& c : cases) {
+    int deepest = 0;
+    uint64_t graded = 0, right = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      const RunOptions o = AnswersFirst(seed);
+      const RunResult r = FuzzRun("qtydrill", program, c.view, o);
+      EXPECT_TRUE(r.violations.empty()) << c.name << ": " << r.violations.front();
+      deepest = std::max(deepest, r.deepest);
+      graded += r.answers_graded;
+      right += r.answers_right;
+    }
+    if (c.answers) {
+      EXPECT_GT(right, 0u) << c.name << ": no right answer was graded right";
+      EXPECT_EQ(right, graded) << c.name;
+      EXPECT_GE(deepest, 2) << c.name;
+    } else {
+      EXPECT_EQ(graded, 0u) << c.name << ": answered a table it should not find";
+    }
+  }
+}
+
+TEST(DrillViewsTest, ADrillWithoutAViewIsAnErrorNamingTheDrillAndWhatToAdd) {
+  const fw::DrillEntry& known = drills::AllDrills().front();
+  const struct {
+    fw::DrillEntry drill;
+    std::vector<std::string> named;
+  } cases[] = {
+      {{"testdrill", known.make, known.values},
+       {"\"testdrill\"", "tools/drillfuzz/testdrill_view.cpp", "tools/drillfuzz/drill_views.cpp"}},
+      {{known.name, known.make}, {std::string("\"") + known.name + "\"", "FW_DEFINE_DRILL"}},
+  };
+  for (const auto& c : cases) {
+    try {
+      ViewFor(c.drill);
+      ADD_FAILURE() << c.drill.name << ": a view was made";
+    } catch (const NoView& e) {
+      const std::string what = e.what();
+      for (const std::string& part : c.named)
+        EXPECT_NE(what.find(part), std::string::npos) << part << " not in: " << what;
+    }
   }
 }
 

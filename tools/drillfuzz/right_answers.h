@@ -1,22 +1,17 @@
-// The right answer of the problem on a drill's screen, worked out from what the screen shows,
-// as the keys that type it and what their grading must show; no keys when the screen gives
-// no problem this can solve.
+// The right answer of the problem on a drill's screen, as the keys that type it and what their
+// grading must show, and the typing that the two numeric drills share. Each drill's own
+// solver, which works the answer out from what its screen shows, is in its view
+// (<drill>_view.cpp).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace fuzz {
-
-// The text colours the answers and the checks read on the screen.
-inline constexpr uint8_t kGreenText = pc98::attr::ForColor(pc98::color::kGreen);  // graded right
-inline constexpr uint8_t kYellowText = pc98::attr::ForColor(pc98::color::kYellow);
-
-// Cells `col`.. `col + cols - 1` of `row` as one Shift-JIS text.
-std::string CellsText(const pc98::Machine& m, int col, int row, int cols);
 
 // The keys that answer the problem on the screen rightly, and what their last key grades.
 struct RightAnswer {
@@ -31,30 +26,20 @@ struct RightAnswer {
   std::vector<Field> fields;
 };
 
-// coefdrill: the equation's formulas (yellow, on rows 7, 8 and 10) balanced with the lowest
-// coefficients 1-9; the keys leave for the help screen and come back (the cursor is then on
-// cell 1), type one digit per cell and ESC.
-RightAnswer CoefAnswer(const pc98::Machine& m);
+// One answer field of a numeric drill as the screen shows it.
+struct NumericField {
+  int col = 0, row = 0, cols = 0;
+  bool given = false;
+  std::string right;       // the accepted text to type
+  int limit = 5;           // characters that fill the field (and move the cursor on)
+  std::string also_right;  // another text the grading accepts (empty: none)
+};
 
-// formdrill: the formula of every field not yet right, built by the drill's cross rule from the
-// compound named beside it; from the field under the red cursor box, each is cleared (DEL),
-// typed and left with ↓ (which visits the ten fields in turn), then ESC.
-RightAnswer FormAnswer(const pc98::Machine& m);
-
-// qtydrill: the amount of reaction found from the given cell (black on yellow) and the equation
-// on row 5, every other cell worked out by the drill's one-decimal rule; ESC first (grading puts
-// the cursor on the first open field), then each open field that the grading will not take as
-// right typed in turn, each followed by → unless it filled its field, then ESC; RETURN alone
-// once every field is right (the new-problem prompt).
-RightAnswer QtyAnswer(const pc98::Machine& m);
-
-// moledrill: the amount found from the given field(s) (yellow) and the substance's molar mass,
-// the fields' texts from the drill's own arithmetic, typed as for qtydrill.
-RightAnswer MoleAnswer(const pc98::Machine& m);
-
-// The lowest coefficients (each 1-9, the smallest sum) that balance `left` against `right`,
-// each substance given as its atoms per element; empty when there are none.
-using Atoms = std::vector<std::pair<std::string, int>>;
-std::vector<int> Balance(const std::vector<Atoms>& left, const std::vector<Atoms>& right);
+// The keys that answer the open fields of a numeric drill in the order the cursor visits them:
+// ROLL UP first while the calculator has the keys, ESC (grading puts the cursor on the first
+// open field), each open field that this grading will not take as right typed and left with →
+// unless the entry filled it, ESC, which grades the fields typed; RETURN alone once every field
+// is right.
+RightAnswer TypeOpenFields(const pc98::Machine& m, const std::vector<NumericField>& fields);
 
 }  // namespace fuzz

@@ -1,6 +1,6 @@
-#include "right_answers.h"
-
 #include <gtest/gtest.h>
+
+#include "drill_views.h"
 
 namespace fuzz {
 namespace {

@@ -1,18 +1,14 @@
-// The drills built into this program, by name, each with the function that makes it.
+// The drills built into this program, by name, each with the functions that make it and give
+// its values.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "framework/drill.h"
+#include "framework/drill_entry.h"
 
 namespace drills {
 
-using DrillFactory = std::unique_ptr<fw::Drill> (*)(pc98::Machine& m);
-struct DrillEntry {
-  const char* name;
-  DrillFactory make;
-};
+using DrillEntry = fw::DrillEntry;
 const std::vector<DrillEntry>& AllDrills();
 
 }  // namespace drills

@@ -1,0 +1,49 @@
+// Each drill's view for the fuzzer: where its screens show what the checks read and how its
+// right answers are worked out, in a file of its own (<drill>_view.cpp), built from the
+// drill's own values and places and found by the drill's name in one table (drill_views.cpp).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/drill_entry.h"
+#include "fuzz_run.h"
+#include "qtydrill/qtydrill.h"
+#include "screen_reader.h"
+
+namespace fuzz {
+
+// A drill the table has no view of; the message names the drill and the file to add.
+class NoView : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// The view of a drill, its screen places taken from the drill's own values and places.
+DrillView ViewFor(const fw::DrillEntry& drill);
+
+// What every view shares, from the drill's values: the score, the message row, the points, the
+// quit question and the new-problem prompt.
+DrillView CommonView(const fw::DrillValues& values);
+// A screen of numbered problems: the problem's heading ("第N問 ...") at the values' heading
+// place, under the key guide.
+void NumberedProblems(DrillView& v, const fw::DrillValues& values);
+// The key names of the key guide of `values` at their places: all of them shown, the key
+// guide is on the screen.
+std::vector<FixedText> KeyGuideNames(const fw::DrillValues& values);
+bool AllShown(const pc98::Machine& m, const std::vector<FixedText>& texts);
+
+// The views, one per drill.
+DrillView QtyView(const fw::DrillValues& values);
+DrillView MoleView(const fw::DrillValues& values);
+DrillView CoefView(const fw::DrillValues& values);
+DrillView FormView(const fw::DrillValues& values);
+// qtydrill's view for a qtydrill that shows its problem at `places`.
+DrillView QtyViewAt(const fw::DrillValues& values, const qtydrill::QtyPlaces& places);
+
+// coefdrill's solver: the lowest coefficients (each 1-9, the smallest sum) that balance `left`
+// against `right`, each substance given as its atoms per element; empty when there are none.
+using Atoms = std::vector<std::pair<std::string, int>>;
+std::vector<int> Balance(const std::vector<Atoms>& left, const std::vector<Atoms>& right);
+
+}  // namespace fuzz
