@@ -276,7 +276,8 @@ case $case_name in
     ;;
   close)
     simulate 'tap SPACE' 'idle' "png $work/editor.png"
-    # Most closes as soon as the title shows, which is quick; a few at the editor.
+    # Most closes as soon as the title shows, which is quick; a few at the editor. A close
+    # that races shows in some dozens of closes, not in each.
     for round in $(seq 24); do
       start_drill
       if [ "$round" -le 4 ]; then
@@ -290,8 +291,8 @@ case $case_name in
       fi
       "$close_window" "$wid" "$xvfb_pid" "$drill_pid" || fail "could not close the window"
       await_end || fail "closing the window $where did not end the drill"
-      [ "$rc" = 0 ] || fail "closing the window $where ended the drill with exit code $rc, not 0 (round $round)"
-      [ -s "$work/drill.err" ] && fail "closing the window $where the drill wrote to standard error (round $round)"
+      [ "$rc" = 0 ] || fail "closing the window $where ended the drill with exit code $rc, not 0 (close $round)"
+      [ -s "$work/drill.err" ] && fail "closing the window $where the drill wrote to standard error (close $round)"
     done
     echo "24 closes, 4 of them at the editor, each ended the drill with exit code 0 and nothing on standard error"
     ;;
