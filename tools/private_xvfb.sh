@@ -17,3 +17,18 @@ start_private_xvfb() {
   [ -s "$work/display" ] || return 1
   export DISPLAY=":$(cat "$work/display")"
 }
+
+# start_window_manager WORK: openbox on that display, its log in WORK/openbox.log; sets wm_pid.
+# It fails when openbox has not said within 5 s that it manages the screen (its window named
+# on the root window), so that a window opened after it is surely managed.
+start_window_manager() {
+  local work=$1
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}

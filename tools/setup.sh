@@ -4,7 +4,7 @@
 #   tools/setup.sh [--test]   (--test adds what the tests need beyond building and running)
 set -eu
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libpng-dev libsdl2-dev libx11-dev unifont)
-if [ "${1:-}" = "--test" ]; then packages+=(xvfb xdotool imagemagick clang clang-format); fi
+if [ "${1:-}" = "--test" ]; then packages+=(xvfb xdotool imagemagick openbox x11-utils clang clang-format); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/drawable_size.h"
+#include "platform/sdl/x_window.h"
 
 namespace pc98::sdl {
 namespace {
@@ -34,6 +34,9 @@ std::string Unreachable() {
     why += why.empty() ? "cannot reach " : " nor ";
     why += std::string(name) + "=" + value;
   }
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY");
+      wayland && *wayland && !UsableWaylandDisplay(wayland, std::getenv("XDG_RUNTIME_DIR")))
+    why += " (XDG_RUNTIME_DIR is not set)";
   return why;
 }
 
@@ -44,6 +47,12 @@ std::string VideoDriversFor(const char* x11_display, const char* wayland_display
   if (x11_display && *x11_display) drivers = "x11";
   if (wayland_display && *wayland_display) drivers += drivers.empty() ? "wayland" : ",wayland";
   return drivers;
+}
+
+const char* UsableWaylandDisplay(const char* wayland_display, const char* runtime_dir) {
+  if (!wayland_display || !*wayland_display) return nullptr;
+  if (wayland_display[0] != '/' && (!runtime_dir || !*runtime_dir)) return nullptr;
+  return wayland_display;
 }
 
 SDL_Rect PictureRect(int width, int height) {
@@ -74,8 +83,9 @@ std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after,
   return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-int ScaleFor(int usable_width, int usable_height) {
-  const int fit = std::min(usable_width / Picture::kWidth, usable_height / Picture::kHeight);
+int ScaleFor(int usable_width, int usable_height, int frame_width, int frame_height) {
+  const int fit = std::min((usable_width - frame_width) / Picture::kWidth,
+                           (usable_height - frame_height) / Picture::kHeight);
   return std::clamp(fit, 1, 2);
 }
 
@@ -91,26 +101,45 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
   // Only the display the environment names: when it cannot be reached SDL would fall back to
   // drawing off screen, where no student sees the drill (and the Wayland probe complains
   // about XDG_RUNTIME_DIR on an X desktop). A video driver named on purpose is left to SDL.
+  PrepareXErrors();
   if (!std::getenv("SDL_VIDEODRIVER")) {
-    const std::string drivers =
-        VideoDriversFor(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-    if (drivers.empty()) throw NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    const std::string drivers = VideoDriversFor(
+        std::getenv("DISPLAY"),
+        UsableWaylandDisplay(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR")));
+    const std::string why = Unreachable();
+    if (why.empty()) throw NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (drivers.empty()) throw NoDisplay(why);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(Unreachable());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(why);
   } else if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw NoDisplay(SDL_GetError());
   }
   SDL_Rect usable{0, 0, 1280, 800};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int scale = ScaleFor(usable.w, usable.h);
+  // Hidden until its size is known: the frame a window manager adds must fit on the screen too
+  // (a title bar would push the bottom rows off a 1280x800 screen), and it is known only for a
+  // window that exists.
   window_ =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       Picture::kWidth * scale, Picture::kHeight * scale, SDL_WINDOW_RESIZABLE);
+                       Picture::kWidth, Picture::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) {
     const std::string why = SDL_GetError();
     SDL_Quit();
     throw NoDisplay(why);
   }
+  display_gone_ = [this] { DisplayGone(); };
+  OnDisplayGone(window_, display_gone_);
+  const Frame frame = ExpectedFrame(window_);
+  const int frame_width = frame.left + frame.right, frame_height = frame.top + frame.bottom;
+  const int scale = ScaleFor(usable.w, usable.h, frame_width, frame_height);
+  const int width = Picture::kWidth * scale, height = Picture::kHeight * scale;
+  SDL_SetWindowMinimumSize(window_, Picture::kWidth, Picture::kHeight);
+  SDL_SetWindowSize(window_, width, height);
+  // Centred in the usable area, frame and all: a window manager places the frame where the
+  // window was asked to be.
+  SDL_SetWindowPosition(window_, usable.x + std::max(0, (usable.w - width - frame_width) / 2),
+                        usable.y + std::max(0, (usable.h - height - frame_height) / 2));
+  SDL_ShowWindow(window_);
   source_ =
       SDL_CreateRGBSurfaceWithFormatFrom(picture_.rgb.data(), Picture::kWidth, Picture::kHeight, 32,
                                          Picture::kWidth * 4, SDL_PIXELFORMAT_RGB888);
@@ -361,9 +390,31 @@ std::pair<int, int> SdlBackend::ChangedBand(const Machine& m, bool blink) {
 }
 
 void SdlBackend::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   exposed_ = true;
+  if (own_full_screen_) {
+    SDL_SetWindowSize(window_, own_full_screen_->w, own_full_screen_->h);
+    SDL_SetWindowPosition(window_, own_full_screen_->x, own_full_screen_->y);
+    own_full_screen_.reset();
+    return;
+  }
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window_, 0);
+    return;
+  }
+  SDL_Rect display{};
+  if (FullScreenIsManaged(window_) ||
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // No window manager to ask (a kiosk session): the window itself covers the display.
+  SDL_Rect was{};
+  SDL_GetWindowPosition(window_, &was.x, &was.y);
+  SDL_GetWindowSize(window_, &was.w, &was.h);
+  own_full_screen_ = was;
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  SDL_RaiseWindow(window_);
 }
 
 TimeOfDay SdlBackend::Now() {
@@ -383,6 +434,14 @@ bool SdlBackend::RunProgram(const std::string& path) {
   // The drill still ends with exit 0; the terminal that started it says why no menu came.
   std::fprintf(stderr, "%s: could not start MENU.EXE: %s\n", title_.c_str(), std::strerror(errno));
   return false;
+}
+
+void SdlBackend::DisplayGone() {
+  // Nothing can be drawn or closed on a display that is gone, and SDL would try; the sound
+  // device is apart from it, and its thread is stopped before the drill ends.
+  beeper_.Close();
+  std::fprintf(stderr, "%s: the display went away\n", title_.c_str());
+  std::_Exit(1);
 }
 
 void SdlBackend::CloseWindow() {

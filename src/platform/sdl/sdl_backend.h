@@ -32,6 +32,11 @@ class NoDisplay : public std::runtime_error {
 // WAYLAND_DISPLAY for Wayland), e.g. "x11,wayland"; empty when it names none.
 std::string VideoDriversFor(const char* x11_display, const char* wayland_display);
 
+// WAYLAND_DISPLAY as the drill can use it: nullptr where it names nothing, or names a socket by
+// a relative name with no XDG_RUNTIME_DIR to find it in (the Wayland library would only
+// complain of the missing folder before the drill says that no display answered).
+const char* UsableWaylandDisplay(const char* wayland_display, const char* runtime_dir);
+
 // Where the picture goes in a window whose picture is width x height: the largest whole
 // factor that fits (at least 1), centred, black around it.
 SDL_Rect PictureRect(int width, int height);
@@ -42,9 +47,10 @@ SDL_Rect PictureRect(int width, int height);
 std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after, int from_row = 0,
                                     int to_row = Picture::kHeight);
 
-// The whole factor the 640x400 picture is shown at on a display with this usable area:
-// 2, or the largest that fits, but at least 1.
-int ScaleFor(int usable_width, int usable_height);
+// The whole factor the 640x400 picture is shown at on a display with this usable area, in a
+// window whose frame adds frame_width x frame_height: 2, or the largest that fits with the
+// frame, but at least 1.
+int ScaleFor(int usable_width, int usable_height, int frame_width = 0, int frame_height = 0);
 
 class SdlBackend : public Backend {
  public:
@@ -83,11 +89,16 @@ class SdlBackend : public Backend {
   void SleepForEvents(uint64_t micros);
   void ToggleFullscreen();
   void CloseWindow();
+  [[noreturn]] void DisplayGone();
 
   const std::string title_;
   const Font& font_;
   std::optional<TimeOfDay> fixed_clock_;
   SDL_Window* window_ = nullptr;
+  // Where the window was, and its size, before a full screen the drill made itself (where no
+  // window manager does full screen).
+  std::optional<SDL_Rect> own_full_screen_;
+  std::function<void()> display_gone_;
   SDL_Surface* source_ = nullptr;         // picture_'s pixels, for blits into the window
   SDL_Surface* shown_surface_ = nullptr;  // the window's surface at the last presentation
   SDL_Rect shown_to_{};                   // and where the picture went in it

@@ -18,6 +18,19 @@ TEST(SdlBackendTest, ScaleIsTwoOrTheLargestWholeFactorThatFits) {
   for (const Case& c : cases) EXPECT_EQ(ScaleFor(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
+TEST(SdlBackendTest, TheWindowAndItsFrameFitTheUsableArea) {
+  struct Case {
+    int w, h, frame_w, frame_h, scale;
+  };
+  // A title bar of 20 to 30 dots is what pushes a 1280x800 window off a 1280x800 screen.
+  const Case cases[] = {{1280, 800, 2, 25, 1},  {1280, 800, 0, 0, 2},    {1920, 1080, 2, 25, 2},
+                        {1282, 825, 2, 25, 2},  {1282, 824, 2, 25, 1},   {1281, 825, 2, 25, 1},
+                        {1366, 768, 10, 40, 1}, {3840, 2160, 10, 40, 2}, {640, 400, 2, 25, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ScaleFor(c.w, c.h, c.frame_w, c.frame_h), c.scale)
+        << c.w << "x" << c.h << " less a frame of " << c.frame_w << "x" << c.frame_h;
+}
+
 TEST(SdlBackendTest, ThePictureFitsTheWindowAtAWholeFactorCentred) {
   struct Case {
     int w, h;
@@ -73,6 +86,27 @@ TEST(SdlBackendTest, OnlyTheDisplaysTheEnvironmentNamesAreTried) {
   for (const Case& c : cases)
     EXPECT_EQ(VideoDriversFor(c.x11, c.wayland), c.drivers)
         << (c.x11 ? c.x11 : "-") << " " << (c.wayland ? c.wayland : "-");
+}
+
+TEST(SdlBackendTest, AWaylandSocketByARelativeNameNeedsTheRuntimeFolder) {
+  struct Case {
+    const char *wayland, *runtime_dir;
+    bool usable;
+  };
+  const Case cases[] = {{"wayland-0", "/run/user/1000", true},
+                        {"wayland-0", nullptr, false},
+                        {"wayland-0", "", false},
+                        {"/run/wl/wayland-0", nullptr, true},
+                        {"", "/run/user/1000", false},
+                        {nullptr, "/run/user/1000", false}};
+  for (const Case& c : cases) {
+    const char* got = UsableWaylandDisplay(c.wayland, c.runtime_dir);
+    EXPECT_EQ(got != nullptr, c.usable)
+        << (c.wayland ? c.wayland : "-") << " " << (c.runtime_dir ? c.runtime_dir : "-");
+    if (got) {
+      EXPECT_STREQ(got, c.wayland);
+    }
+  }
 }
 
 }  // namespace

@@ -1,59 +1,107 @@
 #!/usr/bin/env bash
-# End to end in a real window under Xvfb (no window manager), each screenshot brought back to
-# 640x400 and compared pixel for pixel with the picture drillsim makes from the same keys and
-# the same clock.
-#   window_test.sh CASE DRILL DRILLSIM
+# End to end in a real window under Xvfb (no window manager unless the case says so), each
+# screenshot brought back to 640x400 and compared pixel for pixel with the picture drillsim makes
+# from the same keys and the same clock.
+#   window_test.sh CASE DRILL DRILLSIM CLOSE_WINDOW
 # CASE:
 #   first-problem  qtydrill: SPACE typed with xdotool shows the first problem; then f·1 and Y
 #                  end the drill normally (through a MENU.EXE that exits 0), with exit code 0 and
 #                  nothing on standard error (so that a sanitizer build reports any leak)
 #   fullscreen     qtydrill on a 1920x1080 screen: F11, F11 again, and a resize each leave the
-#                  whole picture in the window at a whole factor, centred
+#                  whole picture in the window at a whole factor, centred; the window itself
+#                  takes the whole screen on F11 and its own size and place back on the second
+#   fullscreen-wm  the same under a window manager (openbox)
+#   fits-screen    qtydrill on a 1280x800 screen under openbox: the window and its title bar
+#                  lie wholly on the screen, and the window cannot be made smaller than 640x400
+#   display-gone   qtydrill whose window is killed (xdotool windowkill), then one whose X server
+#                  ends: each says only "qtydrill: the display went away" and exits 1
+#   close          formdrill closed politely (WM_DELETE_WINDOW, no window manager) at its title
+#                  and at its editor, again and again, each time while the X server stands
+#                  still so that it takes the drill's answer all at once: exit 0, nothing on
+#                  standard error, as every close
 #   us-layout      formdrill with the US layout: "(4)" typed as the layout types it (Shift+9,
 #                  4, Shift+0) fills the first field as SHIFT+8, 4, SHIFT+9 do in drillsim
-#   no-display     DISPLAY names a display nobody serves: the drill says so and exits 1 at once
-# Exit 77 (skipped) when Xvfb, xdotool, setxkbmap or ImageMagick is missing or Xvfb cannot start.
+#   no-display     DISPLAY names a display nobody serves, or WAYLAND_DISPLAY a socket with no
+#                  XDG_RUNTIME_DIR to find it in: the drill says so in one line and exits 1 at once
+# CLOSE_WINDOW: the program that closes a window politely (built beside the drills).
+# Exit 77 (skipped) when Xvfb, xdotool, setxkbmap, xwininfo, ImageMagick or (for the cases that
+# need one) openbox is missing or Xvfb cannot start.
+# The test works in a scratch folder of its own, also the drills' runtime folder (so the sound
+# library leaves nothing in /tmp): removed when the test passes or is skipped, named on
+# standard error when it fails.
 set -u
 case_name=$1
 drill=$2
 drillsim=$3
+close_window=${4:-}
 name=$(basename "$drill")
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAIL: $*"; [ -s "$work/drill.err" ] && head -c 2000 "$work/drill.err"; exit 1; }
 
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/window_test.XXXXXX")
+mkdir -m 700 "$work/runtime"
 xvfb_pid=""
+wm_pid=""
 drill_pid=""
 cleanup() {
+  local status=$?
   [ -n "$drill_pid" ] && kill "$drill_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+  if [ "$status" = 0 ] || [ "$status" = 77 ]; then
+    rm -rf "$work"
+  else
+    echo "window_test.sh $case_name: its screenshots, pictures and logs are in $work" >&2
+  fi
 }
 trap cleanup EXIT
+# The drill as a student's session starts it, whose runtime folder is its own.
+drill_env=(env XDG_RUNTIME_DIR="$work/runtime")
 
 if [ "$case_name" = no-display ]; then
   # A display number with no server socket, so nothing answers there.
   n=4711
   while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  start=$(date +%s%N)
-  (cd "$work" && exec env -u WAYLAND_DISPLAY DISPLAY=":$n" timeout 20 "$drill" \
-    >"$work/drill.out" 2>"$work/drill.err")
-  rc=$?
-  ms=$((($(date +%s%N) - start) / 1000000))
-  [ "$rc" = 1 ] || fail "exit code $rc with DISPLAY=:$n, not 1"
-  [ "$ms" -lt 5000 ] || fail "took $ms ms to give up"
-  grep -q "no display" "$work/drill.err" || fail "no word of the missing display on standard error"
-  echo "with DISPLAY=:$n the drill said: $(head -1 "$work/drill.err") (exit 1 after $ms ms)"
+  for environment in "-u WAYLAND_DISPLAY DISPLAY=:$n" \
+    "-u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0"; do
+    start=$(date +%s%N)
+    # shellcheck disable=SC2086  # the environment's words are env's arguments
+    (cd "$work" && exec env $environment timeout 20 "$drill" >"$work/drill.out" 2>"$work/drill.err")
+    rc=$?
+    ms=$((($(date +%s%N) - start) / 1000000))
+    [ "$rc" = 1 ] || fail "exit code $rc with $environment, not 1"
+    [ "$ms" -lt 5000 ] || fail "took $ms ms to give up with $environment"
+    grep -q "no display" "$work/drill.err" || fail "no word of the missing display on standard error"
+    [ "$(wc -l <"$work/drill.err")" = 1 ] && grep -q "^$name: " "$work/drill.err" \
+      || fail "with $environment standard error holds more than the drill's own line"
+    echo "with $environment the drill said: $(head -1 "$work/drill.err") (exit 1 after $ms ms)"
+  done
   exit 0
 fi
 
-for tool in Xvfb xdotool setxkbmap import compare convert; do
+for tool in Xvfb xdotool setxkbmap xwininfo xprop import compare convert; do
   command -v $tool >/dev/null || skip "$tool is not installed (tools/setup.sh --test installs it)"
 done
+case $case_name in
+  fullscreen-wm | fits-screen)
+    command -v openbox >/dev/null || skip "openbox is not installed (tools/setup.sh --test installs it)"
+    ;;
+  close)
+    [ -x "$close_window" ] || fail "no program to close a window with: \"$close_window\""
+    ;;
+esac
 screen=1280x1024
-[ "$case_name" = fullscreen ] && screen=1920x1080
+case $case_name in
+  fullscreen*) screen=1920x1080 ;;
+  fits-screen) screen=1280x800 ;;
+esac
 source "$(dirname "$0")/../../../tools/private_xvfb.sh"
 start_private_xvfb "${screen}x24" "$work" || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
+case $case_name in
+  fullscreen-wm | fits-screen)
+    start_window_manager "$work" || fail "openbox did not start: $(head -c 300 "$work/openbox.log")"
+    ;;
+esac
 
 # drillsim's pictures: the finished title, then after each step of keys ($1: the script's
 # lines after the title, with "png NAME" where a picture is wanted).
@@ -66,7 +114,8 @@ simulate() {
 }
 
 start_drill() {
-  (cd "$work" && exec env DRILL_CLOCK=$clock "$drill" >"$work/drill.out" 2>"$work/drill.err") &
+  (cd "$work" && exec "${drill_env[@]}" DRILL_CLOCK=$clock "$drill" >"$work/drill.out" \
+    2>"$work/drill.err") &
   drill_pid=$!
   wid=""
   for _ in $(seq 100); do
@@ -117,10 +166,31 @@ await() {
       same "$work/actual.png" "$want" && return 0
     fi
   done
-  local keep=${TMPDIR:-/tmp}/window_test.$$
-  mkdir -p "$keep" && cp "$work/shot.png" "$work/actual.png" "$want" "$keep/"
-  [ "$how" = fit ] && cp "$work/fitted.png" "$keep/"
   return 1
+}
+# The window's real size and place as the X server has it: WxH+X+Y.
+geometry() {
+  xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { printf "%sx%s+%s+%s", w, h, x, y }'
+}
+# Waits up to 5 s for the window's size to be $1 (WxH).
+await_size() {
+  for _ in $(seq 50); do
+    case $(geometry) in "$1"+*) return 0 ;; esac
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to 20 s for the drill to end; its exit code in rc.
+await_end() {
+  for _ in $(seq 200); do
+    kill -0 "$drill_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$drill_pid" 2>/dev/null && return 1
+  wait "$drill_pid"
+  rc=$?
+  drill_pid=""
 }
 
 case $case_name in
@@ -137,29 +207,94 @@ case $case_name in
     xdotool key F1
     await 120 "$work/quit.png" || fail "f·1 never showed the quit question as drillsim draws it"
     xdotool key y
-    for _ in $(seq 100); do
-      kill -0 "$drill_pid" 2>/dev/null || break
-      sleep 0.2
-    done
-    kill -0 "$drill_pid" 2>/dev/null && fail "f·1 and Y did not end the drill"
-    wait "$drill_pid"
-    rc=$?
-    drill_pid=""
+    await_end || fail "f·1 and Y did not end the drill"
     [ "$rc" = 0 ] || fail "the drill ended with exit code $rc"
     [ -s "$work/drill.err" ] && fail "the drill wrote to standard error"
     echo "f·1 and Y end the drill with exit code 0 and nothing on standard error"
     ;;
-  fullscreen)
+  fullscreen | fullscreen-wm)
     simulate
     start_drill
     await 240 "$work/title.png" fit || fail "the title never showed its SPACE prompt as drillsim draws it"
+    windowed=$(geometry)
+    case $windowed in 1280x800+*) ;; *) fail "the window opened as $windowed, not 1280x800" ;; esac
     xdotool key F11
+    await_size 1920x1080 || fail "after F11 the window is $(geometry), not the whole 1920x1080 screen"
+    [ "$(geometry)" = 1920x1080+0+0 ] || fail "after F11 the window is $(geometry), not at +0+0"
     await 40 "$work/title.png" fit || fail "after F11 the window does not show the whole picture"
     xdotool key F11
+    await_size 1280x800 || fail "after F11 twice the window is $(geometry), not 1280x800 again"
+    [ "$(geometry)" = "$windowed" ] || fail "after F11 twice the window is $(geometry), not $windowed again"
     await 40 "$work/title.png" fit || fail "after F11 twice the window does not show the whole picture"
+    echo "F11 makes the window the whole screen, F11 again gives it back its size and place"
     xdotool windowsize "$wid" 1000 700
     await 40 "$work/title.png" fit || fail "after a resize to 1000x700 the window does not show the whole picture"
     echo "full screen on, off, and a resize each show the whole picture, centred"
+    ;;
+  fits-screen)
+    simulate
+    start_drill
+    # The frame openbox gives the window: left, right, top, bottom.
+    for _ in $(seq 50); do
+      read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | tr -dc '0-9 \n' |
+        awk '{ print $1, $2, $3, $4 }')
+      [ -n "$bottom" ] && break
+      sleep 0.1
+    done
+    [ -n "$bottom" ] || fail "openbox gave the window no frame"
+    IFS='x+' read -r w h x y <<<"$(geometry)"
+    [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le 1280 ] \
+      && [ $((y + h + bottom)) -le 800 ] \
+      || fail "the window ${w}x${h}+${x}+${y} with its frame ($left, $right, $top, $bottom) is not wholly on the 1280x800 screen"
+    [ "${w}x${h}" = 640x400 ] || fail "the window is ${w}x${h}, not the largest whole factor that fits: 640x400"
+    echo "the ${w}x${h} window and its frame lie wholly on the 1280x800 screen"
+    await 240 "$work/title.png" fit || fail "the title never showed its SPACE prompt as drillsim draws it"
+    xdotool windowsize "$wid" 300 200
+    sleep 1
+    IFS='x+' read -r w h x y <<<"$(geometry)"
+    [ "$w" -ge 640 ] && [ "$h" -ge 400 ] || fail "asked for 300x200 the window became ${w}x${h}, less than 640x400"
+    await 40 "$work/title.png" fit || fail "after a resize to 300x200 the window does not show the whole picture"
+    echo "asked for 300x200 the window stays at ${w}x${h}"
+    ;;
+  display-gone)
+    simulate
+    for how in windowkill server; do
+      start_drill
+      await 240 "$work/title.png" || fail "the title never showed its SPACE prompt as drillsim draws it"
+      if [ "$how" = windowkill ]; then
+        xdotool windowkill "$wid"
+      else
+        kill "$xvfb_pid"
+        xvfb_pid=""
+      fi
+      await_end || fail "the drill went on after its display went away ($how)"
+      [ "$rc" = 1 ] || fail "the drill ended with exit code $rc after its display went away ($how), not 1"
+      [ "$(cat "$work/drill.err")" = "$name: the display went away" ] \
+        || fail "after its display went away ($how) the drill said more or less than its own line"
+      echo "$how: the drill said \"$(cat "$work/drill.err")\" and ended with exit code 1"
+    done
+    ;;
+  close)
+    simulate 'tap SPACE' 'idle' "png $work/editor.png"
+    # Most closes as soon as the title shows, which is quick; a few at the editor. A close
+    # that races shows in some dozens of closes, not in each.
+    for round in $(seq 24); do
+      start_drill
+      if [ "$round" -le 4 ]; then
+        await 240 "$work/title.png" || fail "the title never showed its SPACE prompt as drillsim draws it"
+        xdotool key space
+        await 120 "$work/editor.png" || fail "the editor never showed as drillsim draws it"
+        where="at the editor"
+      else
+        sleep 0.$((round % 5))
+        where="during the title"
+      fi
+      "$close_window" "$wid" "$xvfb_pid" "$drill_pid" || fail "could not close the window"
+      await_end || fail "closing the window $where did not end the drill"
+      [ "$rc" = 0 ] || fail "closing the window $where ended the drill with exit code $rc, not 0 (close $round)"
+      [ -s "$work/drill.err" ] && fail "closing the window $where the drill wrote to standard error (close $round)"
+    done
+    echo "24 closes, 4 of them at the editor, each ended the drill with exit code 0 and nothing on standard error"
     ;;
   us-layout)
     setxkbmap -layout us || skip "setxkbmap could not set the US layout"
