@@ -31,6 +31,8 @@ struct TimeOfDay {
 // "HH:MM:SS" (each field one or two digits, 0-23, 0-59, 0-59) as a time of day; nullopt when
 // the text is anything else.
 std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text);
+// The seconds since midnight.
+inline long SecondsOf(const TimeOfDay& t) { return t.hours * 3600L + t.minutes * 60L + t.seconds; }
 
 // Why the program reached a checkpoint.
 enum class Wait {

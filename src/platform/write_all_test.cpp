@@ -13,21 +13,16 @@
 #include <set>
 #include <sstream>
 
+#include "support/scratch_dir.h"
+
 namespace pc98 {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for each test, gone afterwards.
+// A folder of its own for each test.
 class WriteWhole : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "write_all.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string At(const std::string& name) const { return (dir_ / name).string(); }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,7 +40,8 @@ class WriteWhole : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  const testing_support::ScratchDir scratch_{"write_all_test"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(WriteWhole, TheNewFileLandsWhereAWriteThroughTheNameWould) {

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "runtime/fault.h"
 #include "runtime/sjis.h"
+#include "support/scratch_dir.h"
 
 namespace fuzz {
 namespace {
@@ -163,16 +164,12 @@ class FuzzRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() / ("fuzz_run_test." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    std::ofstream(dir_ / "MENU.EXE") << "";
-    std::filesystem::current_path(dir_);
+    std::ofstream(scratch_ / "MENU.EXE") << "";
+    std::filesystem::current_path(scratch_.path());
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path old_, dir_;
+  void TearDown() override { std::filesystem::current_path(old_); }
+  testing_support::ScratchDir scratch_{"fuzz_run_test"};
+  std::filesystem::path old_;
 };
 
 TEST_F(FuzzRunTest, EachBrokenPromiseIsReportedWithItsSeed) {

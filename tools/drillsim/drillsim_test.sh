@@ -10,8 +10,8 @@ if [ ! -c /dev/full ]; then
   echo "/dev/full is not the full device" >&2
   exit 1
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../../tests/support/scratch.sh" drillsim_test
+work=$scratch
 cd "$work" || exit 1
 printf 'dump\n' > dump.script
 printf 'png picture.png\n' > png.script

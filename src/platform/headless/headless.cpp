@@ -29,8 +29,6 @@ std::span<const uint8_t> TypeChord(char ch, std::array<uint8_t, 2>& buf) {
   return {buf.data(), 1};
 }
 
-long SecondsOf(const TimeOfDay& t) { return t.hours * 3600L + t.minutes * 60L + t.seconds; }
-
 }  // namespace
 
 // A command of the script as it is carried out.

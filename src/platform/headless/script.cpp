@@ -81,8 +81,6 @@ std::string_view Trimmed(std::string_view s) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-long SecondsOf(const TimeOfDay& t) { return t.hours * 3600L + t.minutes * 60L + t.seconds; }
-
 // The keys named by the words of `words`, or the error.
 std::string KeysOf(std::string_view verb, std::string_view words, std::vector<uint8_t>& keys) {
   for (const auto& w : Words(words)) {

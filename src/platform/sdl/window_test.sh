@@ -38,7 +38,8 @@ name=$(basename "$drill")
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAIL: $*"; [ -s "$work/drill.err" ] && head -c 2000 "$work/drill.err"; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/window_test.XXXXXX")
+. "$(dirname "$0")/../../../tests/support/scratch.sh" "window_test.$case_name"
+work=$scratch
 mkdir -m 700 "$work/runtime"
 xvfb_pid=""
 wm_pid=""
@@ -48,11 +49,7 @@ cleanup() {
   [ -n "$drill_pid" ] && kill "$drill_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  if [ "$status" = 0 ] || [ "$status" = 77 ]; then
-    rm -rf "$work"
-  else
-    echo "window_test.sh $case_name: its screenshots, pictures and logs are in $work" >&2
-  fi
+  scratch_end "$status"
 }
 trap cleanup EXIT
 # The drill as a student's session starts it, whose runtime folder is its own.

@@ -4,8 +4,8 @@
 # a signal removes its temporary folder and ends it with the signal's usual status.
 set -u
 drillfuzz=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../../tests/support/scratch.sh" drillfuzz_test
+work=$scratch
 cd "$work" || exit 1
 failed=0
 fail() {
