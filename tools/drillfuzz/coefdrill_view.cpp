@@ -117,9 +117,7 @@ DrillView CoefView(const fw::DrillValues& values) {
   DrillView v = CommonView(values);
   NumberedProblems(v, values);
   v.right_message = {values.all_correct.text, values.all_correct.at.col, values.all_correct.at.row};
-  v.right_answer = [sig = v.signature](const Machine& m) {
-    return sig(m).empty() ? RightAnswer() : CoefAnswer(m);
-  };
+  AnswerOnProblemScreens(v, CoefAnswer);
   v.visit_in = pc98::key::kHelp;
   v.visit_out = pc98::key::kEsc;
   return v;

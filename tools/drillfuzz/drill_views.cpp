@@ -70,4 +70,10 @@ void NumberedProblems(DrillView& v, const fw::DrillValues& values) {
   };
 }
 
+void AnswerOnProblemScreens(DrillView& v, std::function<RightAnswer(const pc98::Machine&)> solve) {
+  v.right_answer = [sig = v.signature, solve = std::move(solve)](const pc98::Machine& m) {
+    return sig(m).empty() ? RightAnswer() : solve(m);
+  };
+}
+
 }  // namespace fuzz

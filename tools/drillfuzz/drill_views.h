@@ -3,6 +3,7 @@
 // drill's own values and places and found by the drill's name in one table (drill_views.cpp).
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ DrillView CommonView(const fw::DrillValues& values);
 // A screen of numbered problems: the problem's heading ("第N問 ...") at the values' heading
 // place, under the key guide.
 void NumberedProblems(DrillView& v, const fw::DrillValues& values);
+// The right answer that `solve` works out, on a problem screen only (the view's signature
+// set); nothing elsewhere.
+void AnswerOnProblemScreens(DrillView& v, std::function<RightAnswer(const pc98::Machine&)> solve);
 // The key names of the key guide of `values` at their places: all of them shown, the key
 // guide is on the screen.
 std::vector<FixedText> KeyGuideNames(const fw::DrillValues& values);

@@ -119,9 +119,7 @@ DrillView FormView(const fw::DrillValues& values) {
         }
     return names;
   };
-  v.right_answer = [sig = v.signature](const Machine& m) {
-    return sig(m).empty() ? RightAnswer() : FormAnswer(m);
-  };
+  AnswerOnProblemScreens(v, FormAnswer);
   v.visit_in = pc98::key::kHelp;
   v.visit_out = pc98::key::kEsc;
   return v;

@@ -61,9 +61,8 @@ RightAnswer MoleAnswer(const Machine& m, int heading_row) {
 DrillView MoleView(const fw::DrillValues& values) {
   DrillView v = CommonView(values);
   NumberedProblems(v, values);
-  v.right_answer = [sig = v.signature, row = values.heading.row](const Machine& m) {
-    return sig(m).empty() ? RightAnswer() : MoleAnswer(m, row);
-  };
+  AnswerOnProblemScreens(
+      v, [row = values.heading.row](const Machine& m) { return MoleAnswer(m, row); });
   v.visit_in = v.visit_out = pc98::key::kRollUp;
   return v;
 }

@@ -106,9 +106,8 @@ RightAnswer QtyAnswer(const Machine& m, const fw::DrillValues& values,
 DrillView QtyViewAt(const fw::DrillValues& values, const qtydrill::QtyPlaces& places) {
   DrillView v = CommonView(values);
   NumberedProblems(v, values);
-  v.right_answer = [sig = v.signature, values, places](const Machine& m) {
-    return sig(m).empty() ? RightAnswer() : QtyAnswer(m, values, places);
-  };
+  AnswerOnProblemScreens(
+      v, [values, places](const Machine& m) { return QtyAnswer(m, values, places); });
   v.visit_in = v.visit_out = pc98::key::kRollUp;
   return v;
 }
