@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "support/scratch_dir.h"
+
 namespace pc98::sdl {
 namespace {
 
@@ -41,7 +43,11 @@ TEST(BeeperTest, WithoutASoundDeviceTheBeepIsSilentAndPrintsNothing) {
       // The disk driver writes the sound to a file: one that cannot be made is no device.
       {"a driver starts but opens no device", "disk"},
   };
-  const ScopedEnv no_file("SDL_DISKAUDIOFILE", "/nonexistent/beep.raw");
+  // A file in a folder that is surely missing: a fixed path such as /nonexistent may exist (it
+  // is the home of system accounts, and a program run as one of them can make it).
+  const testing_support::ScratchDir scratch("beeper_test");
+  const std::string no_file_path = (scratch / "missing" / "beep.raw").string();
+  const ScopedEnv no_file("SDL_DISKAUDIOFILE", no_file_path.c_str());
   for (const auto& c : cases) {
     const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
     testing::internal::CaptureStderr();
