@@ -12,10 +12,10 @@ DrillView ViewFor(const fw::DrillEntry& drill) {
                  "FW_DEFINE_DRILL (framework/drill_entry.h)");
   for (const ViewEntry& view : AllViews())
     if (name == view.drill) return view.make(drill.values());
-  throw NoView("the fuzzer has no view of drill \"" + name + "\": add tools/drillfuzz/" + name +
-               "_view.cpp (where its screens show the problem and its score, and how its right "
-               "answers are worked out, as the other drills' views do), ending with "
-               "FUZZ_DEFINE_VIEW(" +
+  const std::string file = "tools/drillfuzz/" + name + "_view.cpp";
+  throw NoView("the fuzzer has no view of drill \"" + name + "\": add " + file +
+               " (where its screens show the problem and its score, and how its right answers "
+               "are worked out, as the other drills' views do), ending with FUZZ_DEFINE_VIEW(" +
                name + ", ...)");
 }
 
