@@ -3,9 +3,17 @@
 # built without set-up, configure or build, and says in one line what is missing otherwise. Run
 # as the account nobody on a copy of the project's ./drill in a scratch folder that nobody
 # cannot write, with no display, so that the drill it starts ends with its own line.
-#   drill_student.sh SOURCE_DIR QTYDRILL_PROGRAM
+#   drill_student.sh SOURCE_DIR DRILL_PROGRAMS PROGRAM
+# (DRILL_PROGRAMS: the build's list of the drill programs it makes; PROGRAM: one of them)
 set -u
-source_dir=$1 qtydrill=$2
+source_dir=$1 drill_programs=$2 program=$3
+drill=$(basename "$program")
+drills=$(xargs <"$drill_programs")
+other=$(grep -vxF "$drill" "$drill_programs" | head -n 1)
+if [ -z "$other" ]; then
+  echo "FAIL: $drill_programs names no drill besides $drill"
+  exit 1
+fi
 if [ "$(id -u)" -ne 0 ] || ! command -v runuser >/dev/null || ! id nobody >/dev/null 2>&1; then
   echo "skipped: needs root, runuser and the account nobody"
   exit 77
@@ -16,25 +24,26 @@ if ! runuser -u nobody -- test -x "$scratch"; then
   echo "skipped: nobody cannot reach $scratch"
   exit 77
 fi
-# A project as the teacher left it: qtydrill built, no other drill; and one configured without
-# the window.
+# A project as the teacher left it: one drill built, no other; and one configured without the
+# window.
 make_project() {
-  mkdir -p "$scratch/$1/build" "$scratch/$1/tools"
+  mkdir -p "$scratch/$1/build" "$scratch/$1/tools" "$scratch/$1/src"
   cp "$source_dir"/{drill,CMakeLists.txt,CMakePresets.json} "$scratch/$1/"
   cp "$source_dir/tools/setup.sh" "$scratch/$1/tools/"
-  printf '%s' "$2" >"$scratch/$1/build/drill_programs"
+  cp "$source_dir/src/drills.txt" "$scratch/$1/src/"
+  cp "$2" "$scratch/$1/build/drill_programs"
 }
-make_project built "$(printf 'qtydrill\nmoledrill\ncoefdrill\nformdrill\n')"
-cp "$qtydrill" "$scratch/built/build/qtydrill"
-make_project windowless ""
+make_project built "$drill_programs"
+cp "$program" "$scratch/built/build/$drill"
+make_project windowless /dev/null
 built=$scratch/built windowless=$scratch/windowless
 # The drill's own line without a display; sanitizer builds are kept from reporting SDL's leaks.
-no_display="qtydrill: no display to open a window on (X or Wayland): "
+no_display="$drill: no display to open a window on (X or Wayland): "
 cases=(
-  "the built drill starts|$built|qtydrill|1|$no_display"
-  "a drill not built yet|$built|moledrill|1|./drill: moledrill is not built yet: someone who can write $built must run $built/drill moledrill once"
-  "a build without the window|$windowless|qtydrill|1|./drill: this build makes no drill program: it was configured without the window (DRILLS_WINDOW=OFF); configure it again with -DDRILLS_WINDOW=ON"
-  "no such drill|$built|nodrill|2|./drill: no drill named nodrill (drills: qtydrill moledrill coefdrill formdrill)"
+  "the built drill starts|$built|$drill|1|$no_display"
+  "a drill not built yet|$built|$other|1|./drill: $other is not built yet: someone who can write $built must run $built/drill $other once"
+  "a build without the window|$windowless|$drill|1|./drill: this build makes no drill program: it was configured without the window (DRILLS_WINDOW=OFF); configure it again with -DDRILLS_WINDOW=ON"
+  "no such drill|$built|not-a-drill|2|./drill: no drill named not-a-drill (drills: $drills)"
 )
 status=0
 for c in "${cases[@]}"; do

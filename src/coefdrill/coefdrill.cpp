@@ -12,7 +12,6 @@ using pc98::attr::High;
 
 const fw::DrillValues& CoefValues() {
   static const fw::DrillValues values{
-      .name = "coefdrill",
       .quit_drill_phase = {24, 3},
       .quit_blanks = 70,
       .reset_imon = true,

@@ -21,7 +21,6 @@ constexpr uint16_t F = 0x2346, E = 0x2365, O = 0x234F, YA = 0x003E, MRK1 = 0x003
 
 const fw::DrillValues& FormValues() {
   static const fw::DrillValues values{
-      .name = "formdrill",
       .quit_drill_phase = {24, 2},
       .quit_blanks = 70,
       .reset_imon = false,

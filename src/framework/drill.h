@@ -70,8 +70,6 @@ inline constexpr int kScoreBandColor = pc98::color::kYellow;
 
 // The per-drill values of the framework's tables.
 struct DrillValues {
-  const char* name = "";
-
   // Quit confirmation.
   Place quit_drill_phase{};  // the title phase always uses (22,18)
   int quit_blanks{};         // 55 or 70

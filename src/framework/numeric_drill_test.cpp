@@ -26,8 +26,7 @@ TEST(EntryMatches, TextOrEqualValue) {
 }
 
 const DrillValues& TestValues() {
-  static const DrillValues v{.name = "test",
-                             .quit_drill_phase = {12, 18},
+  static const DrillValues v{.quit_drill_phase = {12, 18},
                              .quit_blanks = 55,
                              .score_right_col = 57,
                              .score_row = 5,

@@ -56,8 +56,6 @@ TEST(MoleRecords, HoldTitleSubstancesToEndAndAtomicMasses) {
 // given fields, and answers and places as MakeAnswers and PlaceOf give them.
 TEST(MoleProblem, TablesAndTheProblemOfAnEntry) {
   rt::Records r(BuiltInRecords());
-  for (int i = 0; i < 14; ++i) r.ReadInt();
-  for (int i = 0; i < 3; ++i) r.ReadText();
   MoleTables t;
   ReadMoleTables(r, t);
   EXPECT_EQ(t.BMAX, 20);

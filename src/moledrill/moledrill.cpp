@@ -17,7 +17,6 @@ using pc98::attr::High;
 const fw::DrillValues& MoleValues() {
   static const fw::DrillValues values = [] {
     fw::DrillValues v = fw::NumericValues();
-    v.name = "moledrill";
     v.frame_color = kYellow;
     v.glyph_count = 14, v.glyph_x0 = 190, v.glyph_bg = kYellow;
     v.pause_after_glyph = 1000;

@@ -15,7 +15,6 @@ using pc98::attr::High;
 const fw::DrillValues& QtyValues() {
   static const fw::DrillValues values = [] {
     fw::DrillValues v = fw::NumericValues();
-    v.name = "qtydrill";
     v.frame_color = kWhite;
     v.glyph_count = 17, v.glyph_x0 = 168, v.glyph_bg = kGreen;
     v.pause_after_glyph = 800;

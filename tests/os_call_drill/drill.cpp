@@ -1,6 +1,8 @@
 // A qtydrill that, where it places a field, does one more thing, chosen by OS_CALL when it is
 // built: the layers check must let the ordinary library code pass (OS_CALL 0) and name each
-// call that reaches the operating system, whichever way the source spells it.
+// call that reaches the operating system, whichever way the source spells it, or that reaches
+// into the machine layer past its interface (the tools' file writers, the machine's own
+// helpers).
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/program_file.h"
+#include "platform/write_all.h"
 #include "qtydrill/qtydrill.h"
 
 namespace os_call_drill {
@@ -54,8 +58,12 @@ fw::FieldFrame OsCallDrill::FieldRect(int wx, int wy) const {
 #elif OS_CALL == 5
   std::random_device seed;
   f.y2 += seed() % 2;
+#elif OS_CALL == 6
+  if (pc98::WriteAll(1, &f, sizeof f) == 0) f.y2 += 1;
+#elif OS_CALL == 7
+  if (!pc98::FindProgramFile("MENU.EXE").empty()) f.y2 += 1;
 #else
-#error "OS_CALL must be 0 to 5"
+#error "OS_CALL must be 0 to 7"
 #endif
   return f;
 }

@@ -111,8 +111,6 @@ RightAnswer CoefAnswer(const Machine& m) {
   return answer;
 }
 
-}  // namespace
-
 DrillView CoefView(const fw::DrillValues& values) {
   DrillView v = CommonView(values);
   NumberedProblems(v, values);
@@ -123,4 +121,8 @@ DrillView CoefView(const fw::DrillValues& values) {
   return v;
 }
 
+}  // namespace
+
 }  // namespace fuzz
+
+FUZZ_DEFINE_VIEW(coefdrill, CoefView)

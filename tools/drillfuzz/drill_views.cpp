@@ -4,34 +4,19 @@
 
 namespace fuzz {
 
-namespace {
-
-// The drills the fuzzer knows how to read and answer, by name.
-struct ViewRow {
-  const char* drill;
-  DrillView (*make)(const fw::DrillValues& values);
-};
-constexpr ViewRow kViews[] = {
-    {"qtydrill", &QtyView},
-    {"moledrill", &MoleView},
-    {"coefdrill", &CoefView},
-    {"formdrill", &FormView},
-};
-
-}  // namespace
-
 DrillView ViewFor(const fw::DrillEntry& drill) {
   const std::string name = drill.name;
   if (!drill.values)
     throw NoView("drill \"" + name +
                  "\" gives no values to read its screen by: define it with "
                  "FW_DEFINE_DRILL (framework/drill_entry.h)");
-  for (const ViewRow& row : kViews)
-    if (name == row.drill) return row.make(drill.values());
-  throw NoView("the fuzzer has no view of drill \"" + name + "\": add tools/drillfuzz/" + name +
-               "_view.cpp (where its screens show the problem and its score, and how its right "
-               "answers are worked out, as the other drills' views do) and its row in the "
-               "table of tools/drillfuzz/drill_views.cpp");
+  for (const ViewEntry& view : AllViews())
+    if (name == view.drill) return view.make(drill.values());
+  const std::string file = "tools/drillfuzz/" + name + "_view.cpp";
+  throw NoView("the fuzzer has no view of drill \"" + name + "\": add " + file +
+               " (where its screens show the problem and its score, and how its right answers "
+               "are worked out, as the other drills' views do), ending with FUZZ_DEFINE_VIEW(" +
+               name + ", ...)");
 }
 
 DrillView CommonView(const fw::DrillValues& values) {

@@ -211,8 +211,9 @@ int Run(int argc, char** argv) {
   try {
     for (const auto* d : chosen) fuzz::ViewFor(*d);
   } catch (const fuzz::NoView& e) {
+    // A gap in the build, not in the command line.
     std::cerr << "drillfuzz: " << e.what() << "\n";
-    return 2;
+    return 1;
   }
 
   SignalWatch signals;

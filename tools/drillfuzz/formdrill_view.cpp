@@ -99,8 +99,6 @@ RightAnswer FormAnswer(const Machine& m) {
   return answer;
 }
 
-}  // namespace
-
 DrillView FormView(const fw::DrillValues& values) {
   DrillView v = CommonView(values);
   // The ten compound names of the set (their labels and names only: the formulas typed beside
@@ -125,4 +123,8 @@ DrillView FormView(const fw::DrillValues& values) {
   return v;
 }
 
+}  // namespace
+
 }  // namespace fuzz
+
+FUZZ_DEFINE_VIEW(formdrill, FormView)

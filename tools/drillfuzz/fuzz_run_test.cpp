@@ -324,7 +324,8 @@ TEST_F(FuzzRunTest, AMovedFieldIsAnsweredRightThroughTheDrillsPlaces) {
   };
   const Case cases[] = {
       {"the view of the moved places", QtyViewAt(qtydrill::QtyValues(), moved), true},
-      {"the view of the standard places", QtyView(qtydrill::QtyValues()), false},
+      {"the view of the standard places",
+       QtyViewAt(qtydrill::QtyValues(), qtydrill::StandardPlaces()), false},
   };
   for (const Case& c : cases) {
     int deepest = 0;
@@ -353,8 +354,8 @@ TEST(DrillViewsTest, ADrillWithoutAViewIsAnErrorNamingTheDrillAndWhatToAdd) {
     fw::DrillEntry drill;
     std::vector<std::string> named;
   } cases[] = {
-      {{"testdrill", known.make, known.values},
-       {"\"testdrill\"", "tools/drillfuzz/testdrill_view.cpp", "tools/drillfuzz/drill_views.cpp"}},
+      {{"not a drill", known.make, known.values},
+       {"\"not a drill\"", "tools/drillfuzz/not a drill_view.cpp", "FUZZ_DEFINE_VIEW"}},
       {{known.name, known.make}, {std::string("\"") + known.name + "\"", "FW_DEFINE_DRILL"}},
   };
   for (const auto& c : cases) {

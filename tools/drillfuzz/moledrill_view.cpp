@@ -56,8 +56,6 @@ RightAnswer MoleAnswer(const Machine& m, int heading_row) {
   return {};
 }
 
-}  // namespace
-
 DrillView MoleView(const fw::DrillValues& values) {
   DrillView v = CommonView(values);
   NumberedProblems(v, values);
@@ -67,4 +65,8 @@ DrillView MoleView(const fw::DrillValues& values) {
   return v;
 }
 
+}  // namespace
+
 }  // namespace fuzz
+
+FUZZ_DEFINE_VIEW(moledrill, MoleView)

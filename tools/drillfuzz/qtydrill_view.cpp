@@ -112,8 +112,14 @@ DrillView QtyViewAt(const fw::DrillValues& values, const qtydrill::QtyPlaces& pl
   return v;
 }
 
+namespace {
+
 DrillView QtyView(const fw::DrillValues& values) {
   return QtyViewAt(values, qtydrill::StandardPlaces());
 }
 
+}  // namespace
+
 }  // namespace fuzz
+
+FUZZ_DEFINE_VIEW(qtydrill, QtyView)
