@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,22 +29,87 @@
 #include "drillsim/drill_list.h"
 #include "fuzz_run.h"
 #include "platform/headless/script.h"
+#include "platform/write_all.h"
 
 namespace {
 
+// Standard output, written in blocks with write(2) so that a failed write is known with its
+// reason; nothing more is written after one has failed, and the stream on it fails.
+class Stdout : public std::streambuf {
+ public:
+  Stdout() : buf_(1 << 16) { setp(buf_.data(), buf_.data() + buf_.size()); }
+  // Writes what is held; 0, or the errno of the write that failed.
+  int Flush() {
+    sync();
+    return error_;
+  }
+
+ protected:
+  int overflow(int c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+  int sync() override {
+    if (error_ == 0 && pptr() > pbase()) error_ = pc98::WriteAll(1, pbase(), pptr() - pbase());
+    setp(buf_.data(), buf_.data() + buf_.size());
+    return error_ == 0 ? 0 : -1;
+  }
+
+ private:
+  std::vector<char> buf_;
+  int error_ = 0;
+};
+
+[[noreturn]] void CannotWrite(int error) {
+  throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(error));
+}
+
+// The report written so far has reached standard output: true. A reader that has gone (a
+// closed pipe) is the ordinary end of the report: false, and nothing more is written. Any
+// other failure is thrown.
+bool Written(Stdout& out) {
+  const int error = out.Flush();
+  if (error == 0) return true;
+  if (error == EPIPE) return false;
+  CannotWrite(error);
+}
+
+// Standard output must be open for writing before a run begins: a run whose figures could
+// never be written is no run (and a file opened later would take its descriptor).
+void NeedStdout() {
+  const int flags = fcntl(1, F_GETFL);
+  const int error = flags < 0 ? errno : (flags & O_ACCMODE) == O_RDONLY ? EBADF : 0;
+  if (error != 0) CannotWrite(error);
+}
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  std::string text(std::max(0, std::vsnprintf(nullptr, 0, format, args)), '\0');
+  va_end(args);
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
 // Shown by --help; a bad command line gets one line naming what is wrong instead.
-int Help() {
-  std::cout << "usage: drillfuzz [--drill NAME]... [--seconds S] [--events N] [--seed S] "
-               "[--runs N] [--trace]\n"
-               "  --seconds S  wall-clock time for all the drills together (default 10)\n"
-               "  --events N   stop a drill after N events (default: no limit)\n"
-               "  --seed S     seed of the first run; run k has seed S+k (default 1)\n"
-               "  --runs N     stop a drill after N runs\n"
-               "  --trace      print every event of every run\n"
-               "drills:";
-  for (const auto& d : drills::AllDrills()) std::cout << ' ' << d.name;
-  std::cout << "\n";
-  return 0;
+void Help(std::ostream& out) {
+  out << "usage: drillfuzz [--drill NAME]... [--seconds S] [--events N] [--seed S] "
+         "[--runs N] [--trace]\n"
+         "  --seconds S  wall-clock time for all the drills together (default 10)\n"
+         "  --events N   stop a drill at N events, the run under way cut off there\n"
+         "               (default: no limit)\n"
+         "  --seed S     seed of the first run; run k has seed S+k (default 1)\n"
+         "  --runs N     stop a drill after N runs\n"
+         "  --trace      print every event of every run\n"
+         "drills:";
+  for (const auto& d : drills::AllDrills()) out << ' ' << d.name;
+  out << "\n";
 }
 
 // A failure on the command line, given as one line naming the option; exits 2.
@@ -75,22 +141,23 @@ double Seconds(const std::string& v) {
 }
 
 // A folder of our own holding a MENU.EXE, so that the hand-off finds its program file (the
-// fuzzer's back end never starts it); made in TMPDIR, or /tmp.
+// fuzzer's back end never starts it); made in TMPDIR, or /tmp, and entered. Its name is made
+// absolute first: a relative TMPDIR would name another folder, or none, once we are inside.
 class MenuDir {
  public:
   MenuDir() {
     const char* tmpdir = std::getenv("TMPDIR");
     const std::string parent = tmpdir && *tmpdir ? tmpdir : "/tmp";
-    std::string tmpl = parent + "/drillfuzz.XXXXXX";
+    std::error_code ec;
+    old_ = std::filesystem::current_path(ec);
+    if (ec) throw std::runtime_error("cannot find the current folder: " + ec.message());
+    std::string tmpl = (old_ / parent / "drillfuzz.XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
       throw std::runtime_error("cannot make a folder in " + parent + ": " + std::strerror(errno));
     dir_ = tmpl;
     const std::string menu = (dir_ / "MENU.EXE").string();
     const int fd = open(menu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 || close(fd) != 0) Fail("cannot write " + menu);
-    std::error_code ec;
-    old_ = std::filesystem::current_path(ec);
-    if (ec) Fail("cannot find the current folder");
     if (chdir(dir_.c_str()) != 0) Fail("cannot enter " + dir_.string());
   }
   ~MenuDir() {
@@ -154,7 +221,8 @@ class SignalWatch {
 };
 
 struct Figures {
-  uint64_t events = 0, runs = 0, all_done = 0, menu = 0, breaks = 0, abandoned = 0, visits = 0;
+  uint64_t events = 0, runs = 0, all_done = 0, menu = 0, breaks = 0, abandoned = 0, cut_off = 0;
+  uint64_t visits = 0;
   uint64_t scores_read = 0, right_cells = 0, answers_graded = 0, answers_right = 0;
   uint64_t virtual_us = 0;
   int deepest = 0;
@@ -164,8 +232,11 @@ struct Figures {
 
 }  // namespace
 
-// Everything but the failures nothing else catches (no memory, no temporary folder).
+// Everything but the failures nothing else catches (no memory, no temporary folder, a report
+// that cannot be written).
 int Run(int argc, char** argv) {
+  Stdout stdout_buf;
+  std::ostream out(&stdout_buf);
   std::vector<std::string> names;
   double seconds = 10;
   uint64_t max_events = 0, max_runs = 0;
@@ -173,7 +244,11 @@ int Run(int argc, char** argv) {
   bool trace = false, seconds_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help") return Help();
+    if (a == "--help") {
+      Help(out);
+      Written(stdout_buf);
+      return 0;
+    }
     if (a == "--trace") {
       trace = true;
       continue;
@@ -216,6 +291,7 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
+  NeedStdout();
   SignalWatch signals;
   MenuDir menu_dir;
   signals.Watch(menu_dir.dir());
@@ -233,7 +309,8 @@ int Run(int argc, char** argv) {
            !(timed && elapsed() >= per_drill)) {
       fuzz::RunOptions o;
       o.seed = seed + static_cast<uint32_t>(f.runs);
-      if (trace) o.trace = &std::cout;
+      if (max_events) o.stop_after = max_events - f.events;
+      if (trace) o.trace = &out;
       if (timed) o.time_up = [&] { return elapsed() >= per_drill; };
       const fuzz::RunResult r = fuzz::FuzzRun(
           d->name, [&](pc98::Machine& m) { d->make(m)->MainLoop(); }, view, o);
@@ -246,34 +323,38 @@ int Run(int argc, char** argv) {
       f.answers_right += r.answers_right;
       f.virtual_us += r.virtual_us;
       f.deepest = std::max(f.deepest, r.deepest);
-      (r.ending == fuzz::RunResult::kAllDone ? f.all_done
-       : r.ending == fuzz::RunResult::kMenu  ? f.menu
-       : r.ending == fuzz::RunResult::kBreak ? f.breaks
-                                             : f.abandoned)++;
+      (r.ending == fuzz::RunResult::kAllDone  ? f.all_done
+       : r.ending == fuzz::RunResult::kMenu   ? f.menu
+       : r.ending == fuzz::RunResult::kBreak  ? f.breaks
+       : r.ending == fuzz::RunResult::kCutOff ? f.cut_off
+                                              : f.abandoned)++;
       for (const auto& v : r.violations) {
-        std::cout << "VIOLATION " << v << "\n";
+        out << "VIOLATION " << v << "\n";
         f.violations.push_back(v);
       }
-      if (!r.screen.empty()) std::cout << "--- screen at the violation\n" << r.screen;
-      std::cout << std::flush;
+      any = any || !f.violations.empty();
+      if (!r.screen.empty()) out << "--- screen at the violation\n" << r.screen;
+      if (!Written(stdout_buf)) return any ? 1 : 0;
     }
     f.seconds = elapsed();
-    any = any || !f.violations.empty();
     auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
-    std::printf(
+    out << Format(
         "%-10s %9llu events %6llu runs %8.0f events/s  deepest %s %d  endings: all done %llu, "
-        "quit %llu, break %llu, given up %llu  visits %llu  scores read %llu  right cells %llu  "
-        "answers graded %llu, right %llu  virtual %.0f s  violations %zu\n",
+        "quit %llu, break %llu, given up %llu, cut off %llu  visits %llu  scores read %llu  "
+        "right cells %llu  answers graded %llu, right %llu  virtual %.0f s  violations %zu\n",
         d->name, n(f.events), n(f.runs), f.events / std::max(f.seconds, 1e-9),
         view.problem_number ? "problem" : "set", f.deepest, n(f.all_done), n(f.menu), n(f.breaks),
-        n(f.abandoned), n(f.visits), n(f.scores_read), n(f.right_cells), n(f.answers_graded),
-        n(f.answers_right), f.virtual_us / 1e6, f.violations.size());
-    std::fflush(stdout);
+        n(f.abandoned), n(f.cut_off), n(f.visits), n(f.scores_read), n(f.right_cells),
+        n(f.answers_graded), n(f.answers_right), f.virtual_us / 1e6, f.violations.size());
+    if (!Written(stdout_buf)) break;
   }
   return any ? 1 : 0;
 }
 
 int main(int argc, char** argv) {
+  // A reader that goes away is told by the failed write (EPIPE), not by the signal, so that
+  // the run ends as any other and removes its folder.
+  signal(SIGPIPE, SIG_IGN);
   try {
     return Run(argc, argv);
   } catch (const BadCommandLine& e) {

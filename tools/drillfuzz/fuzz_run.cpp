@@ -59,8 +59,11 @@ uint32_t NameHash(const std::string& name) {
   return h;
 }
 
-// Thrown out of the back end to give a run up after a failed check.
-struct Abandon {};
+// Thrown out of the back end to end a run where it stands: given up after a failed check, or
+// cut off.
+struct Abandon {
+  RunResult::Ending ending = RunResult::kAbandoned;
+};
 
 FixedText Fixed(const DrillView::Message& message) {
   return {message.text, message.col, message.row};
@@ -164,6 +167,9 @@ class FuzzBackend : public pc98::Backend {
   }
 
   void StartEvent() {
+    const bool trace_failed = options_.trace && !*options_.trace;
+    if ((options_.stop_after && result_.events >= options_.stop_after) || trace_failed)
+      throw Abandon{RunResult::kCutOff};
     if (!end_from_ &&
         (result_.events >= options_.max_events || (options_.time_up && options_.time_up())))
       end_from_ = result_.events;
@@ -460,7 +466,8 @@ RunResult FuzzRun(const std::string& drill, const std::function<void(Machine&)>&
         throw;
       }
     });
-  } catch (const Abandon&) {
+  } catch (const Abandon& a) {
+    result.ending = a.ending;
     result.virtual_us = backend.now_us();
     return result;
   }

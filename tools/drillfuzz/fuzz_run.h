@@ -61,17 +61,23 @@ std::ostream& operator<<(std::ostream& out, const Violation& v);
 
 struct RunOptions {
   uint32_t seed = 1;
-  uint64_t max_events = 20000;    // then the run is ended with f·1 and Y
-  std::ostream* trace = nullptr;  // every event, numbered, when set
-  int storms_per_10000 = 3;       // storms of visits among the events
-  int answers_per_10000 = 800;    // right answers among the events, where the drill has them
+  uint64_t max_events = 20000;  // then the run is ended with f·1 and Y
+  // Then the run is stopped where it stands, unended (0: never); its events are the first
+  // ones of the run of its seed.
+  uint64_t stop_after = 0;
+  // Every event, numbered, when set; once the trace cannot be written (the stream has failed)
+  // the run is stopped as at stop_after.
+  std::ostream* trace = nullptr;
+  int storms_per_10000 = 3;     // storms of visits among the events
+  int answers_per_10000 = 800;  // right answers among the events, where the drill has them
   // Asked before each event: true ends the run early, as max_events does.
   std::function<bool()> time_up;
 };
 
 struct RunResult {
-  // kAllDone: the hand-off after the last problem (or set), kMenu: after Y.
-  enum Ending { kAllDone, kMenu, kBreak, kAbandoned } ending = kAbandoned;
+  // kAllDone: the hand-off after the last problem (or set), kMenu: after Y, kAbandoned: given
+  // up after a failed check, kCutOff: stopped by stop_after or the trace.
+  enum Ending { kAllDone, kMenu, kBreak, kAbandoned, kCutOff } ending = kAbandoned;
   uint64_t events = 0;
   uint64_t virtual_us = 0;
   int deepest = 0;  // the highest problem number seen (formdrill: sets seen)

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "drill_views.h"
 #include "drillsim/drill_list.h"
@@ -263,6 +264,66 @@ TEST_F(FuzzRunTest, AProgramThatKeepsItsPromisesEndsCleanly) {
                                 TestView(), o);
     ASSERT_TRUE(r.violations.empty()) << "seed " << seed << ": " << r.violations.front();
     EXPECT_NE(r.ending, RunResult::kAbandoned) << "seed " << seed;
+  }
+}
+
+// A stream that takes `room` bytes, then fails.
+struct LimitedBuf : std::streambuf {
+  explicit LimitedBuf(size_t room) : room(room) {}
+  int overflow(int c) override {
+    if (c == traits_type::eof() || text.size() == room) return traits_type::eof();
+    text += static_cast<char>(c);
+    return c;
+  }
+  size_t room;
+  std::string text;
+};
+
+// A run stopped at a number of events, or by a trace that can no longer be written, stops
+// where it stands, its events the first ones of the full run of its seed; a run that ends in
+// its last event ends as it would have.
+TEST_F(FuzzRunTest, ARunStoppedEarlyIsTheStartOfTheFullRunOfItsSeed) {
+  const auto program = Program([](TestDrill& d, uint8_t) { d.ShowScore(); });
+  auto options = [](std::ostream& trace) {
+    RunOptions o;
+    o.seed = 3;
+    o.trace = &trace;
+    return o;
+  };
+  std::ostringstream full_trace;
+  const RunResult full = FuzzRun("test", program, TestView(), options(full_trace));
+  ASSERT_TRUE(full.violations.empty()) << full.violations.front();
+  ASSERT_GT(full.events, 40u);
+  // The end of the full run's first `lines` lines of trace.
+  auto lines_end = [&](uint64_t lines) {
+    size_t end = 0;
+    for (uint64_t i = 0; i < lines; ++i) end = full_trace.str().find('\n', end) + 1;
+    return end;
+  };
+  const struct {
+    const char* name;
+    uint64_t stop_after;
+    size_t trace_room;  // the bytes of trace written before writing fails
+    uint64_t events;
+    RunResult::Ending ending;
+  } cases[] = {
+      {"stopped at 37 events", 37, SIZE_MAX, 37, RunResult::kCutOff},
+      {"stopped at its last event", full.events, SIZE_MAX, full.events, full.ending},
+      // The sixth event's line fails: the run stops before the seventh.
+      {"a trace that fails", 0, lines_end(5) + 3, 6, RunResult::kCutOff},
+  };
+  for (const auto& c : cases) {
+    LimitedBuf buf(c.trace_room);
+    std::ostream trace(&buf);
+    RunOptions o = options(trace);
+    o.stop_after = c.stop_after;
+    const RunResult r = FuzzRun("test", program, TestView(), o);
+    EXPECT_TRUE(r.violations.empty()) << c.name << ": " << r.violations.front();
+    EXPECT_EQ(r.events, c.events) << c.name;
+    EXPECT_EQ(r.ending, c.ending) << c.name;
+    // The same events as the full run's, as far as the trace took them.
+    EXPECT_EQ(buf.text, full_trace.str().substr(0, std::min(lines_end(r.events), c.trace_room)))
+        << c.name;
   }
 }
 
