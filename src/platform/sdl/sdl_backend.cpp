@@ -446,6 +446,7 @@ void SdlBackend::DisplayGone() {
 
 void SdlBackend::CloseWindow() {
   if (source_) SDL_FreeSurface(source_);
+  ForgetWindow();
   if (window_) SDL_DestroyWindow(window_);
   source_ = nullptr;
   window_ = nullptr;

@@ -13,7 +13,8 @@
 #   fullscreen-wm  the same under a window manager (openbox)
 #   fits-screen    qtydrill on a 1280x800 screen under openbox: the window and its title bar
 #                  lie wholly on the screen, and the window cannot be made smaller than 640x400
-#   display-gone   qtydrill whose window is killed (xdotool windowkill), then one whose X server
+#   display-gone   qtydrill whose window is killed (xdotool windowkill), one whose window
+#                  another program destroys (xdotool windowclose), then one whose X server
 #                  ends: each says only "qtydrill: the display went away" and exits 1
 #   close          formdrill closed politely (WM_DELETE_WINDOW, no window manager) at its title
 #                  and at its editor, again and again, each time while the X server stands
@@ -255,11 +256,11 @@ case $case_name in
     ;;
   display-gone)
     simulate
-    for how in windowkill server; do
+    for how in windowkill windowclose server; do
       start_drill
       await 240 "$work/title.png" || fail "the title never showed its SPACE prompt as drillsim draws it"
-      if [ "$how" = windowkill ]; then
-        xdotool windowkill "$wid"
+      if [ "$how" != server ]; then
+        xdotool "$how" "$wid"
       else
         kill "$xvfb_pid"
         xvfb_pid=""
