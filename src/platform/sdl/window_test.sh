@@ -22,6 +22,9 @@
 #                  standard error, as every close
 #   us-layout      formdrill with the US layout: "(4)" typed as the layout types it (Shift+9,
 #                  4, Shift+0) fills the first field as SHIFT+8, 4, SHIFT+9 do in drillsim
+#   refused        qtydrill on an X server with an authority file, reached without it (no
+#                  XAUTHORITY, as su leaves a teacher trying a student's account): one line, the
+#                  drill's own, saying that the display refused it and that XAUTHORITY is wanted
 #   no-display     DISPLAY names a display nobody serves, or WAYLAND_DISPLAY a socket with no
 #                  XDG_RUNTIME_DIR to find it in: the drill says so in one line and exits 1 at once
 # CLOSE_WINDOW: the program that closes a window politely (built beside the drills).
@@ -93,8 +96,14 @@ case $case_name in
   fullscreen*) screen=1920x1080 ;;
   fits-screen) screen=1280x800 ;;
 esac
+xvfb_args=()
+if [ "$case_name" = refused ]; then
+  # An authority file of one MIT-MAGIC-COOKIE-1 (16 bytes) for any display (family 65535).
+  printf '\377\377\0\0\0\0\0\022MIT-MAGIC-COOKIE-1\0\020%s' "cookie of a test" >"$work/authority"
+  xvfb_args=(-auth "$work/authority")
+fi
 source "$(dirname "$0")/../../../tools/private_xvfb.sh"
-start_private_xvfb "${screen}x24" "$work" || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
+start_private_xvfb "${screen}x24" "$work" "${xvfb_args[@]}" || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
 case $case_name in
   fullscreen-wm | fits-screen)
     start_window_manager "$work" || fail "openbox did not start: $(head -c 300 "$work/openbox.log")"
@@ -304,6 +313,17 @@ case $case_name in
     xdotool type --delay 150 '(4)'
     await 40 "$work/expected.png" || fail "'(4)' typed on the US layout does not show as SHIFT+8, 4, SHIFT+9 do in drillsim"
     echo "'(4)' typed on the US layout shows as drillsim's SHIFT+8, 4, SHIFT+9"
+    ;;
+  refused)
+    # Without XAUTHORITY Xlib looks for ~/.Xauthority: a home with none.
+    (cd "$work" && exec env -u XAUTHORITY HOME="$work" "${drill_env[@]}" timeout 20 "$drill" \
+      >"$work/drill.out" 2>"$work/drill.err")
+    rc=$?
+    [ "$rc" = 1 ] || fail "exit code $rc when the display refused the connection, not 1"
+    [ "$(wc -l <"$work/drill.err")" = 1 ] \
+      && grep -q "^$name: DISPLAY=$DISPLAY refused the connection: .*(XAUTHORITY)\$" "$work/drill.err" \
+      || fail "standard error holds more or less than the drill's own line that the display refused it and XAUTHORITY is wanted"
+    echo "the drill said: $(cat "$work/drill.err")"
     ;;
   *)
     echo "unknown case $case_name" >&2
