@@ -25,6 +25,10 @@
 #   refused        qtydrill on an X server with an authority file, reached without it (no
 #                  XAUTHORITY, as su leaves a teacher trying a student's account): one line, the
 #                  drill's own, saying that the display refused it and that XAUTHORITY is wanted
+#   runtime-folder qtydrill whose XDG_RUNTIME_DIR is another account's folder (as su leaves
+#                  it), then one that is not there and cannot be made: f·1 and Y with no
+#                  MENU.EXE beep with the fault report, a key ends the drill; exit 0 and nothing
+#                  on standard error (no word of the sound library's)
 #   no-display     DISPLAY names a display nobody serves, or WAYLAND_DISPLAY a socket with no
 #                  XDG_RUNTIME_DIR to find it in: the drill says so in one line and exits 1 at once
 # CLOSE_WINDOW: the program that closes a window politely (built beside the drills).
@@ -313,6 +317,28 @@ case $case_name in
     xdotool type --delay 150 '(4)'
     await 40 "$work/expected.png" || fail "'(4)' typed on the US layout does not show as SHIFT+8, 4, SHIFT+9 do in drillsim"
     echo "'(4)' typed on the US layout shows as drillsim's SHIFT+8, 4, SHIFT+9"
+    ;;
+  runtime-folder)
+    simulate 'tap F1' 'idle' "png $work/quit.png" 'type y' 'idle' "png $work/report.png"
+    mkdir "$work/others"
+    if [ "$(id -u)" = 0 ]; then chown 65534 "$work/others"; else rmdir "$work/others"; fi
+    others=$work/others
+    [ -d "$others" ] || others=/
+    : >"$work/file"
+    for folder in "$others" "$work/file/runtime"; do
+      drill_env=(env XDG_RUNTIME_DIR="$folder")
+      start_drill
+      await 240 "$work/title.png" || fail "the title never showed its SPACE prompt as drillsim draws it"
+      xdotool key F1
+      await 120 "$work/quit.png" || fail "f·1 never showed the quit question as drillsim draws it"
+      xdotool key y
+      await 120 "$work/report.png" || fail "Y without MENU.EXE never showed the fault report as drillsim draws it"
+      xdotool key space
+      await_end || fail "a key after the fault report did not end the drill"
+      [ "$rc" = 0 ] || fail "the drill ended with exit code $rc with XDG_RUNTIME_DIR=$folder"
+      [ -s "$work/drill.err" ] && fail "with XDG_RUNTIME_DIR=$folder the drill wrote to standard error"
+      echo "with XDG_RUNTIME_DIR=$folder the beep of the fault report left standard error empty"
+    done
     ;;
   refused)
     # Without XAUTHORITY Xlib looks for ~/.Xauthority: a home with none.
