@@ -204,6 +204,19 @@ await_end() {
   drill_pid=""
 }
 
+# f·1 and Y: the quit question, as drillsim draws it in quit.png, answered.
+quit_with_y() {
+  xdotool key F1
+  await 120 "$work/quit.png" || fail "f·1 never showed the quit question as drillsim draws it"
+  xdotool key y
+}
+# Waits for the drill to end with exit code 0 and nothing on standard error ($1: what ended it).
+ends_quietly() {
+  await_end || fail "$1 did not end the drill"
+  [ "$rc" = 0 ] || fail "$1 ended the drill with exit code $rc, not 0"
+  [ -s "$work/drill.err" ] && fail "$1: the drill wrote to standard error"
+}
+
 case $case_name in
   first-problem)
     simulate 'tap SPACE' 'idle' "png $work/expected.png" 'tap F1' 'idle' "png $work/quit.png"
@@ -215,12 +228,8 @@ case $case_name in
     xdotool key space
     await 240 "$work/expected.png" || fail "the window never showed the first problem as drillsim draws it"
     echo "the window shows the first problem as drillsim draws it"
-    xdotool key F1
-    await 120 "$work/quit.png" || fail "f·1 never showed the quit question as drillsim draws it"
-    xdotool key y
-    await_end || fail "f·1 and Y did not end the drill"
-    [ "$rc" = 0 ] || fail "the drill ended with exit code $rc"
-    [ -s "$work/drill.err" ] && fail "the drill wrote to standard error"
+    quit_with_y
+    ends_quietly "f·1 and Y"
     echo "f·1 and Y end the drill with exit code 0 and nothing on standard error"
     ;;
   fullscreen | fullscreen-wm)
@@ -301,9 +310,7 @@ case $case_name in
         where="during the title"
       fi
       "$close_window" "$wid" "$xvfb_pid" "$drill_pid" || fail "could not close the window"
-      await_end || fail "closing the window $where did not end the drill"
-      [ "$rc" = 0 ] || fail "closing the window $where ended the drill with exit code $rc, not 0 (close $round)"
-      [ -s "$work/drill.err" ] && fail "closing the window $where the drill wrote to standard error (close $round)"
+      ends_quietly "closing the window $where (close $round)"
     done
     echo "24 closes, 4 of them at the editor, each ended the drill with exit code 0 and nothing on standard error"
     ;;
@@ -329,14 +336,10 @@ case $case_name in
       drill_env=(env XDG_RUNTIME_DIR="$folder")
       start_drill
       await 240 "$work/title.png" || fail "the title never showed its SPACE prompt as drillsim draws it"
-      xdotool key F1
-      await 120 "$work/quit.png" || fail "f·1 never showed the quit question as drillsim draws it"
-      xdotool key y
+      quit_with_y
       await 120 "$work/report.png" || fail "Y without MENU.EXE never showed the fault report as drillsim draws it"
       xdotool key space
-      await_end || fail "a key after the fault report did not end the drill"
-      [ "$rc" = 0 ] || fail "the drill ended with exit code $rc with XDG_RUNTIME_DIR=$folder"
-      [ -s "$work/drill.err" ] && fail "with XDG_RUNTIME_DIR=$folder the drill wrote to standard error"
+      ends_quietly "with XDG_RUNTIME_DIR=$folder a key after the fault report"
       echo "with XDG_RUNTIME_DIR=$folder the beep of the fault report left standard error empty"
     done
     ;;
