@@ -58,7 +58,7 @@ std::string Refused(const std::string& said) {
   std::string lower;
   for (const char c : reason)
     lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* word : {"authoriz", "protocol", "cookie"})
+  for (const char* word : {"authoriz", "no protocol specified", "cookie"})
     if (lower.find(word) != std::string::npos)
       return line + ": this account needs the display's authority (XAUTHORITY)";
   return reason.empty() ? line : line + ": " + reason;
