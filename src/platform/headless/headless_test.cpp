@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <sstream>
 
 #include "runtime/sjis.h"
@@ -236,21 +235,27 @@ struct SeenRun {
   std::string err;
 };
 
+// The account a student's run is made as where the test runs as root (root may read any file,
+// and so would find what a student cannot); null when this account is not root.
+const passwd* StudentAccount() { return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr; }
+
 // Runs `program` in a child process as an account that file permissions hold back: this one,
-// or nobody where the test runs as root (root may read any file, and so would find what a
-// student cannot). Empty when there is no such account.
-std::optional<SeenRun> RunAsStudent(const std::function<void(Machine&)>& program) {
-  const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
-  if (::geteuid() == 0 && !nobody) return std::nullopt;
+// or `student` where it is not null.
+SeenRun RunAsStudent(const passwd* student, const std::function<void(Machine&)>& program) {
   // Files opened before the account changes, so that it need not be able to write here.
   FILE* said = std::tmpfile();
   FILE* err = std::tmpfile();
-  if (!said || !err) return std::nullopt;
+  SeenRun seen;
+  if (!said || !err) {
+    seen.result.output = "no temporary file for the child's report";
+    seen.result.exit_code = -1;
+    return seen;
+  }
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
-                   ::setuid(nobody->pw_uid) != 0))
+    if (student && (::setgroups(0, nullptr) != 0 || ::setgid(student->pw_gid) != 0 ||
+                    ::setuid(student->pw_uid) != 0))
       ::_exit(2);
     ::dup2(::fileno(err), STDERR_FILENO);
     const SimResult r = Simulate(program, "");
@@ -269,7 +274,7 @@ std::optional<SeenRun> RunAsStudent(const std::function<void(Machine&)>& program
     return text;
   };
   const std::string text = read_all(said);
-  SeenRun seen{{}, read_all(err)};
+  seen.err = read_all(err);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     seen.result.exit_code = -1;
     seen.result.output = "the child process failed";
@@ -285,6 +290,9 @@ std::optional<SeenRun> RunAsStudent(const std::function<void(Machine&)>& program
 
 TEST(Headless, MenuExeIsStartedWhateverTheStudentMayReadAndTheClosingLineSaysWhetherItRan) {
   namespace fs = std::filesystem;
+  const passwd* student = StudentAccount();
+  if (::geteuid() == 0 && !student)
+    GTEST_SKIP() << "running as root, with no account nobody to run the drill as a student";
   const testing_support::ScratchDir scratch("headless_test");
   const fs::path old = fs::current_path();
   fs::current_path(scratch.path());
@@ -316,12 +324,11 @@ TEST(Headless, MenuExeIsStartedWhateverTheStudentMayReadAndTheClosingLineSaysWhe
     else
       fs::copy_file("/bin/true", "MENU.EXE");
     // The student is the file's owner, or (when the test runs as root) anyone else.
-    ::chmod("MENU.EXE", ::geteuid() == 0 ? 0600 | c.may : 0200 | c.may << 6);
-    const std::optional<SeenRun> seen = RunAsStudent([](Machine& m) { m.HandOff(); });
-    if (!seen) GTEST_SKIP() << "no account to run the drill as that cannot read every file";
-    EXPECT_EQ(seen->result.output, c.end) << c.what;
-    EXPECT_EQ(seen->result.exit_code, 0) << c.what;
-    const std::string& why = seen->result.menu_error.empty() ? seen->err : seen->result.menu_error;
+    ::chmod("MENU.EXE", student ? 0600 | c.may : 0200 | c.may << 6);
+    const SeenRun seen = RunAsStudent(student, [](Machine& m) { m.HandOff(); });
+    EXPECT_EQ(seen.result.output, c.end) << c.what;
+    EXPECT_EQ(seen.result.exit_code, 0) << c.what;
+    const std::string& why = seen.result.menu_error.empty() ? seen.err : seen.result.menu_error;
     if (*c.error)
       EXPECT_NE(why.find(c.error), std::string::npos) << c.what << ": " << why;
     else
