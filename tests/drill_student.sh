@@ -2,7 +2,8 @@
 # ./drill for a student whose account cannot write the project: it starts the drill that is
 # built without set-up, configure or build, and says in one line what is missing otherwise. Run
 # as the account nobody on a copy of the project's ./drill in a scratch folder that nobody
-# cannot write, with no display, so that the drill it starts ends with its own line.
+# cannot write, with no display, so that the drill it starts ends with its own line; also
+# through a chain of links to that ./drill from another folder.
 #   drill_student.sh SOURCE_DIR DRILL_PROGRAMS PROGRAM
 # (DRILL_PROGRAMS: the build's list of the drill programs it makes; PROGRAM: one of them)
 set -u
@@ -36,11 +37,18 @@ make_project() {
 make_project built "$drill_programs"
 cp "$program" "$scratch/built/build/$drill"
 make_project windowless /dev/null
-built=$scratch/built windowless=$scratch/windowless
+# Where the project really is: the launcher names it so, whatever links lead to it.
+built=$(readlink -f "$scratch/built") windowless=$scratch/windowless
+# The launcher linked into another folder through a chain of links, one of them relative.
+mkdir "$scratch/bin" "$scratch/links"
+ln -s "$built/drill" "$scratch/links/drill"
+ln -s ../links/drill "$scratch/bin/drill"
 # The drill's own line without a display; sanitizer builds are kept from reporting SDL's leaks.
 no_display="$drill: no display to open a window on (X or Wayland): "
 cases=(
   "the built drill starts|$built|$drill|1|$no_display"
+  "the built drill through links to ./drill|$scratch/bin|$drill|1|$no_display"
+  "a drill not built yet through links|$scratch/bin|$other|1|./drill: $other is not built yet: someone who can write $built must run $built/drill $other once"
   "a drill not built yet|$built|$other|1|./drill: $other is not built yet: someone who can write $built must run $built/drill $other once"
   "a build without the window|$windowless|$drill|1|./drill: this build makes no drill program: it was configured without the window (DRILLS_WINDOW=OFF); configure it again with -DDRILLS_WINDOW=ON"
   "no such drill|$built|not-a-drill|2|./drill: no drill named not-a-drill (drills: $drills)"

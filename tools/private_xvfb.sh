@@ -1,13 +1,15 @@
 # Sourced by the scripts that show a drill in a real window: start_private_xvfb SCREEN WORK
-# starts an Xvfb of screen SCREEN (e.g. 1280x1024x24) on a display of its own, numbered by
-# Xvfb so that several running side by side never meet, its log in WORK/xvfb.log. It sets
-# xvfb_pid and exports DISPLAY; it fails when Xvfb has not started within 5 s.
+# [ARG...] starts an Xvfb of screen SCREEN (e.g. 1280x1024x24) on a display of its own, numbered
+# by Xvfb so that several running side by side never meet, with the further Xvfb arguments ARG,
+# its log in WORK/xvfb.log. It sets xvfb_pid and exports DISPLAY; it fails when Xvfb has not
+# started within 5 s.
 # Without -noreset the server starts afresh each time its last client leaves, and drops any
 # client that has connected but not yet finished its handshake: a drill starting while xdotool
 # looks for its window would then find no display.
 start_private_xvfb() {
   local screen=$1 work=$2
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" \
+  shift 2
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$work/display" \
     2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 50); do

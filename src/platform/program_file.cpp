@@ -4,7 +4,6 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -34,9 +33,16 @@ std::string FindProgramFile(std::string_view name) {
   while (dirent* e = readdir(dir.get())) {
     if (!SameIgnoringCase(e->d_name, name)) continue;
     const std::string path = std::string("./") + e->d_name;
+    // What the student may do with the file is for starting it to say: a program installed
+    // to be run but not read (mode 711) starts all the same, and one that cannot be started
+    // says why. Only a name that leads to no file (a link to nothing) or to a folder is not
+    // the program.
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (access(path.c_str(), R_OK) != 0) continue;
+    if (stat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      return path;
+    }
+    if (!S_ISREG(st.st_mode)) continue;
     return path;
   }
   return {};

@@ -6,8 +6,9 @@
 
 namespace pc98 {
 
-// The path ("./NAME") of a regular, readable file of the current directory whose name equals
-// `name` ignoring case; empty when there is none.
+// The path ("./NAME") of the file of the current directory whose name equals `name` ignoring
+// case, whatever its permissions; empty when there is none (folders and links that lead
+// nowhere are not files).
 std::string FindProgramFile(std::string_view name);
 
 }  // namespace pc98

@@ -1,10 +1,18 @@
 #include "platform/headless/headless.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "runtime/sjis.h"
@@ -221,31 +229,110 @@ TEST(Headless, TypingALongTextCostsAFewTimesItsSize) {
   EXPECT_LT(grown, 8 * text.size()) << "heap grown by the time the first key was taken";
 }
 
-TEST(Headless, TheClosingLineSaysMenuOnlyWhenMenuExeRan) {
+// What a run of `program` gave, and what its process wrote on stderr.
+struct SeenRun {
+  SimResult result;
+  std::string err;
+};
+
+// The account a student's run is made as where the test runs as root (root may read any file,
+// and so would find what a student cannot); null when this account is not root.
+const passwd* StudentAccount() { return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr; }
+
+// Runs `program` in a child process as an account that file permissions hold back: this one,
+// or `student` where it is not null.
+SeenRun RunAsStudent(const passwd* student, const std::function<void(Machine&)>& program) {
+  // Files opened before the account changes, so that it need not be able to write here.
+  FILE* said = std::tmpfile();
+  FILE* err = std::tmpfile();
+  SeenRun seen;
+  if (!said || !err) {
+    seen.result.output = "no temporary file for the child's report";
+    seen.result.exit_code = -1;
+    return seen;
+  }
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (student && (::setgroups(0, nullptr) != 0 || ::setgid(student->pw_gid) != 0 ||
+                    ::setuid(student->pw_uid) != 0))
+      ::_exit(2);
+    ::dup2(::fileno(err), STDERR_FILENO);
+    const SimResult r = Simulate(program, "");
+    std::fprintf(said, "%d\n%s\n%s", r.exit_code, r.menu_error.c_str(), r.output.c_str());
+    std::fflush(said);
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  const auto read_all = [](FILE* f) {
+    std::string text;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+  };
+  const std::string text = read_all(said);
+  seen.err = read_all(err);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    seen.result.exit_code = -1;
+    seen.result.output = "the child process failed";
+    return seen;
+  }
+  std::istringstream in(text);
+  in >> seen.result.exit_code;
+  in.ignore();
+  std::getline(in, seen.result.menu_error);
+  seen.result.output.assign(std::istreambuf_iterator<char>(in), {});
+  return seen;
+}
+
+TEST(Headless, MenuExeIsStartedWhateverTheStudentMayReadAndTheClosingLineSaysWhetherItRan) {
   namespace fs = std::filesystem;
+  const passwd* student = StudentAccount();
+  if (::geteuid() == 0 && !student)
+    GTEST_SKIP() << "running as root, with no account nobody to run the drill as a student";
   const testing_support::ScratchDir scratch("headless_test");
   const fs::path old = fs::current_path();
   fs::current_path(scratch.path());
+  fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+  // What the student may do with MENU.EXE: r read, x run.
+  enum : unsigned { kNone = 0, kX = 1, kR = 4, kRX = 5 };
   const struct {
     const char* what;
-    const char* text;
-    fs::perms perms;
+    const char* text;  // null: a program, this system's `true`
+    unsigned may;
     const char* end;
-    const char* error;
+    const char* error;  // why it could not be started, from the drill or (a script) its shell
   } cases[] = {
-      {"runnable", "#!/bin/sh\nexit 0\n", fs::perms::owner_all, "end: exit 0 menu\n", ""},
-      {"readable but not runnable", "#!/bin/sh\nexit 0\n",
-       fs::perms::owner_read | fs::perms::owner_write, "end: exit 0\n", "Permission denied"},
-      {"runnable but not a program", "exit 0\n", fs::perms::owner_all, "end: exit 0\n",
-       "Exec format error"},
+      {"runnable", "#!/bin/sh\nexit 0\n", kRX, "end: exit 0 menu\n", ""},
+      {"readable but not runnable", "#!/bin/sh\nexit 0\n", kR, "end: exit 0\n",
+       "Permission denied"},
+      {"runnable but not a program", "exit 0\n", kRX, "end: exit 0\n", "Exec format error"},
+      {"a program that may be run but not read", nullptr, kX, "end: exit 0 menu\n", ""},
+      {"neither readable nor runnable", nullptr, kNone, "end: exit 0\n", "Permission denied"},
+      {"a script that may be run but not read", "#!/bin/sh\nexit 0\n", kX, "end: exit 0 menu\n",
+       "Permission denied"},
   };
   for (const auto& c : cases) {
-    std::ofstream("MENU.EXE") << c.text;
-    fs::permissions("MENU.EXE", c.perms);
-    const SimResult r = Simulate([](Machine& m) { m.HandOff(); }, "");
-    EXPECT_EQ(r.output, c.end) << c.what;
-    EXPECT_EQ(r.exit_code, 0) << c.what;
-    EXPECT_EQ(r.menu_error, c.error) << c.what;
+    fs::remove("MENU.EXE");
+    if (c.text)
+      std::ofstream("MENU.EXE") << c.text;
+    else
+      fs::copy_file("/bin/true", "MENU.EXE");
+    // The student is the file's owner, or (when the test runs as root) anyone else.
+    ::chmod("MENU.EXE", student ? 0600 | c.may : 0200 | c.may << 6);
+    const SeenRun seen = RunAsStudent(student, [](Machine& m) { m.HandOff(); });
+    EXPECT_EQ(seen.result.output, c.end) << c.what;
+    EXPECT_EQ(seen.result.exit_code, 0) << c.what;
+    const std::string& why = seen.result.menu_error.empty() ? seen.err : seen.result.menu_error;
+    if (*c.error)
+      EXPECT_NE(why.find(c.error), std::string::npos) << c.what << ": " << why;
+    else
+      EXPECT_EQ(why, "") << c.what;
   }
   fs::current_path(old);
 }

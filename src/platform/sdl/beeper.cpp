@@ -2,8 +2,12 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace pc98::sdl {
@@ -15,6 +19,29 @@ constexpr int kRate = 22050;
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
                                   const char* fmt, ...);
 extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Whether XDG_RUNTIME_DIR is a folder of this account's, or not set. The sound servers' sockets
+// are there; one that is not the student's (another account's, as su leaves it) or is missing
+// holds no server of the student's, and their client library only complains of it on the
+// terminal ("... is not owned by us", "Failed to create secure directory").
+bool RuntimeDirIsOurs() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  if (!dir || !*dir) return true;
+  struct stat st {};
+  return stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
+}
+
+// SDL's sound drivers in its own order, less those that reach a sound server through the
+// runtime folder and those that are only ever used when named (a file, silence).
+std::string DriversWithoutRuntimeDir() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string name = SDL_GetAudioDriver(i);
+    if (name == "pulseaudio" || name == "pipewire" || name == "disk" || name == "dummy") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  return drivers;
+}
 
 }  // namespace
 
@@ -39,6 +66,8 @@ void Beeper::Open() {
             reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa_, "snd_lib_error_set_handler")))
       set(&IgnoreAlsaError);
   }
+  // A driver named on purpose (SDL_AUDIODRIVER) still wins over this hint.
+  if (!RuntimeDirIsOurs()) SDL_SetHint(SDL_HINT_AUDIODRIVER, DriversWithoutRuntimeDir().c_str());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   audio_up_ = true;
   SDL_AudioSpec want{};

@@ -1,6 +1,7 @@
 // The PC-98 beep on the host's sound device, opened at the first beep. Without a sound device
 // the beep is silent, and nothing is printed: the ALSA library's own complaints about a missing
-// card would otherwise fill the terminal that started the drill.
+// card would otherwise fill the terminal that started the drill, as would the sound servers'
+// client library about a runtime folder that is not the student's (that one is not tried).
 #pragma once
 
 #include <SDL2/SDL_audio.h>

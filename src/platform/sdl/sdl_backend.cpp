@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/held_stderr.h"
 #include "platform/sdl/x_window.h"
 
 namespace pc98::sdl {
@@ -38,6 +40,43 @@ std::string Unreachable() {
       wayland && *wayland && !UsableWaylandDisplay(wayland, std::getenv("XDG_RUNTIME_DIR")))
     why += " (XDG_RUNTIME_DIR is not set)";
   return why;
+}
+
+// What the student is told when the display refused the connection, from what the X libraries
+// printed then (the server's reason).
+std::string Refused(const std::string& said) {
+  const char* display = std::getenv("DISPLAY");
+  std::string line = display && *display ? std::string("DISPLAY=") + display : "the display";
+  line += " refused the connection";
+  std::string reason;
+  for (const char c : said) {
+    if (c == '\n' && !reason.empty()) break;
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) reason += c;
+  }
+  // A server with an authority file refuses an account that lacks the file or its cookie:
+  // "Authorization required...", "No protocol specified", "Invalid MIT-MAGIC-COOKIE-1 key".
+  std::string lower;
+  for (const char c : reason)
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"authoriz", "no protocol specified", "cookie"})
+    if (lower.find(word) != std::string::npos)
+      return line + ": this account needs the display's authority (XAUTHORITY)";
+  return reason.empty() ? line : line + ": " + reason;
+}
+
+// SDL's video, opened with standard error held back: the X libraries print a refusing
+// server's reason there themselves, and the drill says what it means in its own line instead.
+// What an opening that succeeds printed goes on to standard error as it was.
+bool InitVideo() {
+  HeldStderr held;
+  const bool up = SDL_Init(SDL_INIT_VIDEO) == 0;
+  const std::string said = held.Release();
+  if (up) {
+    std::fputs(said.c_str(), stderr);
+    return true;
+  }
+  if (!said.empty()) throw std::runtime_error(Refused(said));
+  return false;
 }
 
 }  // namespace
@@ -110,8 +149,8 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
     if (why.empty()) throw NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (drivers.empty()) throw NoDisplay(why);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(why);
-  } else if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!InitVideo()) throw NoDisplay(why);
+  } else if (!InitVideo()) {
     throw NoDisplay(SDL_GetError());
   }
   SDL_Rect usable{0, 0, 1280, 800};
@@ -446,6 +485,7 @@ void SdlBackend::DisplayGone() {
 
 void SdlBackend::CloseWindow() {
   if (source_) SDL_FreeSurface(source_);
+  ForgetWindow();
   if (window_) SDL_DestroyWindow(window_);
   source_ = nullptr;
   window_ = nullptr;

@@ -13,7 +13,8 @@
 #   fullscreen-wm  the same under a window manager (openbox)
 #   fits-screen    qtydrill on a 1280x800 screen under openbox: the window and its title bar
 #                  lie wholly on the screen, and the window cannot be made smaller than 640x400
-#   display-gone   qtydrill whose window is killed (xdotool windowkill), then one whose X server
+#   display-gone   qtydrill whose window is killed (xdotool windowkill), one whose window
+#                  another program destroys (xdotool windowclose), then one whose X server
 #                  ends: each says only "qtydrill: the display went away" and exits 1
 #   close          formdrill closed politely (WM_DELETE_WINDOW, no window manager) at its title
 #                  and at its editor, again and again, each time while the X server stands
@@ -21,6 +22,13 @@
 #                  standard error, as every close
 #   us-layout      formdrill with the US layout: "(4)" typed as the layout types it (Shift+9,
 #                  4, Shift+0) fills the first field as SHIFT+8, 4, SHIFT+9 do in drillsim
+#   refused        qtydrill on an X server with an authority file, reached without it (no
+#                  XAUTHORITY, as su leaves a teacher trying a student's account): one line, the
+#                  drill's own, saying that the display refused it and that XAUTHORITY is wanted
+#   runtime-folder qtydrill whose XDG_RUNTIME_DIR is another account's folder (as su leaves
+#                  it), then one that is not there and cannot be made: f·1 and Y with no
+#                  MENU.EXE beep with the fault report, a key ends the drill; exit 0 and nothing
+#                  on standard error (no word of the sound library's)
 #   no-display     DISPLAY names a display nobody serves, or WAYLAND_DISPLAY a socket with no
 #                  XDG_RUNTIME_DIR to find it in: the drill says so in one line and exits 1 at once
 # CLOSE_WINDOW: the program that closes a window politely (built beside the drills).
@@ -92,8 +100,14 @@ case $case_name in
   fullscreen*) screen=1920x1080 ;;
   fits-screen) screen=1280x800 ;;
 esac
+xvfb_args=()
+if [ "$case_name" = refused ]; then
+  # An authority file of one MIT-MAGIC-COOKIE-1 (16 bytes) for any display (family 65535).
+  printf '\377\377\0\0\0\0\0\022MIT-MAGIC-COOKIE-1\0\020%s' "cookie of a test" >"$work/authority"
+  xvfb_args=(-auth "$work/authority")
+fi
 source "$(dirname "$0")/../../../tools/private_xvfb.sh"
-start_private_xvfb "${screen}x24" "$work" || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
+start_private_xvfb "${screen}x24" "$work" "${xvfb_args[@]}" || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
 case $case_name in
   fullscreen-wm | fits-screen)
     start_window_manager "$work" || fail "openbox did not start: $(head -c 300 "$work/openbox.log")"
@@ -190,6 +204,19 @@ await_end() {
   drill_pid=""
 }
 
+# f·1 and Y: the quit question, as drillsim draws it in quit.png, answered.
+quit_with_y() {
+  xdotool key F1
+  await 120 "$work/quit.png" || fail "f·1 never showed the quit question as drillsim draws it"
+  xdotool key y
+}
+# Waits for the drill to end with exit code 0 and nothing on standard error ($1: what ended it).
+ends_quietly() {
+  await_end || fail "$1 did not end the drill"
+  [ "$rc" = 0 ] || fail "$1 ended the drill with exit code $rc, not 0"
+  [ -s "$work/drill.err" ] && fail "$1: the drill wrote to standard error"
+}
+
 case $case_name in
   first-problem)
     simulate 'tap SPACE' 'idle' "png $work/expected.png" 'tap F1' 'idle' "png $work/quit.png"
@@ -201,12 +228,8 @@ case $case_name in
     xdotool key space
     await 240 "$work/expected.png" || fail "the window never showed the first problem as drillsim draws it"
     echo "the window shows the first problem as drillsim draws it"
-    xdotool key F1
-    await 120 "$work/quit.png" || fail "f·1 never showed the quit question as drillsim draws it"
-    xdotool key y
-    await_end || fail "f·1 and Y did not end the drill"
-    [ "$rc" = 0 ] || fail "the drill ended with exit code $rc"
-    [ -s "$work/drill.err" ] && fail "the drill wrote to standard error"
+    quit_with_y
+    ends_quietly "f·1 and Y"
     echo "f·1 and Y end the drill with exit code 0 and nothing on standard error"
     ;;
   fullscreen | fullscreen-wm)
@@ -255,11 +278,11 @@ case $case_name in
     ;;
   display-gone)
     simulate
-    for how in windowkill server; do
+    for how in windowkill windowclose server; do
       start_drill
       await 240 "$work/title.png" || fail "the title never showed its SPACE prompt as drillsim draws it"
-      if [ "$how" = windowkill ]; then
-        xdotool windowkill "$wid"
+      if [ "$how" != server ]; then
+        xdotool "$how" "$wid"
       else
         kill "$xvfb_pid"
         xvfb_pid=""
@@ -287,9 +310,7 @@ case $case_name in
         where="during the title"
       fi
       "$close_window" "$wid" "$xvfb_pid" "$drill_pid" || fail "could not close the window"
-      await_end || fail "closing the window $where did not end the drill"
-      [ "$rc" = 0 ] || fail "closing the window $where ended the drill with exit code $rc, not 0 (close $round)"
-      [ -s "$work/drill.err" ] && fail "closing the window $where the drill wrote to standard error (close $round)"
+      ends_quietly "closing the window $where (close $round)"
     done
     echo "24 closes, 4 of them at the editor, each ended the drill with exit code 0 and nothing on standard error"
     ;;
@@ -303,6 +324,35 @@ case $case_name in
     xdotool type --delay 150 '(4)'
     await 40 "$work/expected.png" || fail "'(4)' typed on the US layout does not show as SHIFT+8, 4, SHIFT+9 do in drillsim"
     echo "'(4)' typed on the US layout shows as drillsim's SHIFT+8, 4, SHIFT+9"
+    ;;
+  runtime-folder)
+    simulate 'tap F1' 'idle' "png $work/quit.png" 'type y' 'idle' "png $work/report.png"
+    mkdir "$work/others"
+    if [ "$(id -u)" = 0 ]; then chown 65534 "$work/others"; else rmdir "$work/others"; fi
+    others=$work/others
+    [ -d "$others" ] || others=/
+    : >"$work/file"
+    for folder in "$others" "$work/file/runtime"; do
+      drill_env=(env XDG_RUNTIME_DIR="$folder")
+      start_drill
+      await 240 "$work/title.png" || fail "the title never showed its SPACE prompt as drillsim draws it"
+      quit_with_y
+      await 120 "$work/report.png" || fail "Y without MENU.EXE never showed the fault report as drillsim draws it"
+      xdotool key space
+      ends_quietly "with XDG_RUNTIME_DIR=$folder a key after the fault report"
+      echo "with XDG_RUNTIME_DIR=$folder the beep of the fault report left standard error empty"
+    done
+    ;;
+  refused)
+    # Without XAUTHORITY Xlib looks for ~/.Xauthority: a home with none.
+    (cd "$work" && exec env -u XAUTHORITY HOME="$work" "${drill_env[@]}" timeout 20 "$drill" \
+      >"$work/drill.out" 2>"$work/drill.err")
+    rc=$?
+    [ "$rc" = 1 ] || fail "exit code $rc when the display refused the connection, not 1"
+    [ "$(wc -l <"$work/drill.err")" = 1 ] \
+      && grep -q "^$name: DISPLAY=$DISPLAY refused the connection: .*(XAUTHORITY)\$" "$work/drill.err" \
+      || fail "standard error holds more or less than the drill's own line that the display refused it and XAUTHORITY is wanted"
+    echo "the drill said: $(cat "$work/drill.err")"
     ;;
   *)
     echo "unknown case $case_name" >&2

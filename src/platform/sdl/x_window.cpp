@@ -83,20 +83,34 @@ bool Supports(Display* display, const char* name) {
 // Xlib's own handler for an I/O error prints its message; the exit handler then ends the drill.
 extern "C" int QuietIoError(Display*) { return 0; }
 
-// SDL wakes its waiting event loop by sending an event to the window over a second connection;
-// when the window is closed just then, the server can see that event after the window is gone,
-// and the error comes back when SDL closes that connection. Nothing was lost: a close stays a
-// close. Every other error goes to Xlib's own handler as before.
-extern "C" int PassStaleWakeup(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-  const XErrorHandler current = XSetErrorHandler(nullptr);
-  const XErrorHandler xlib = XSetErrorHandler(current);
-  return xlib(display, error);
-}
-
 extern "C" void CallGone(Display*, void* gone) {
   (*static_cast<const std::function<void()>*>(gone))();
   std::_Exit(1);  // in case it returned: Xlib cannot go on with a dead connection
+}
+
+// The drill's window while it is the drill's, and what ends the drill when it is gone. Xlib's
+// error handler is one for the whole process and is given no data of its own.
+struct Watched {
+  Window window = 0;
+  const std::function<void()>* gone = nullptr;
+};
+Watched watched;
+
+// SDL wakes its waiting event loop by sending an event to the window over a second connection;
+// when the window is closed just then, the server can see that event after the window is gone,
+// and the error comes back when SDL closes that connection. Nothing was lost: a close stays a
+// close. A request on the drill's window that fails because the window is no more means that
+// another program destroyed it (a kiosk tool, a session logging out; SDL itself makes such a
+// request as soon as it hears of it): the drill ends as when its display goes away. Every other
+// error goes to Xlib's own handler as before.
+extern "C" int PassStaleWakeup(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  if ((error->error_code == BadWindow || error->error_code == BadDrawable) && watched.window &&
+      error->resourceid == watched.window)
+    CallGone(display, const_cast<std::function<void()>*>(watched.gone));
+  const XErrorHandler current = XSetErrorHandler(nullptr);
+  const XErrorHandler xlib = XSetErrorHandler(current);
+  return xlib(display, error);
 }
 
 }  // namespace
@@ -174,8 +188,15 @@ void OnDisplayGone(SDL_Window* window, const std::function<void()>& gone) {
   const auto x = XOf(window);
   if (!x) return;
   XSetIOErrorExitHandler(x->display, CallGone, const_cast<std::function<void()>*>(&gone));
+  watched = Watched{x->window, &gone};
 #else
   (void)window, (void)gone;
+#endif
+}
+
+void ForgetWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  watched = Watched{};
 #endif
 }
 

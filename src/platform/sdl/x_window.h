@@ -30,9 +30,13 @@ Frame ExpectedFrame(SDL_Window* window);
 // Before SDL opens its display: Xlib says nothing of a lost connection (OnDisplayGone's handler
 // speaks instead), and an error that only means a window closed just then ends nothing.
 void PrepareXErrors();
-// Once the X server is gone (it ended, or killed the drill's connection) nothing more can be
-// drawn or read: `gone` is called instead of Xlib's exit, and must not return. It must live as
-// long as the window's display.
+// Once the X server is gone (it ended, or killed the drill's connection), or another program
+// has destroyed the drill's window, nothing more can be drawn or read: `gone` is called instead
+// of Xlib's exit or its report of a request on the window that is no more, and must not
+// return. It must live as long as the window's display.
 void OnDisplayGone(SDL_Window* window, const std::function<void()>& gone);
+// The drill destroys its window itself next: what the X server says of it from then on is not
+// another program's doing.
+void ForgetWindow();
 
 }  // namespace pc98::sdl
