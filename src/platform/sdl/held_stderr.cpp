@@ -1,5 +1,6 @@
 #include "platform/sdl/held_stderr.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@ HeldStderr::HeldStderr() {
   std::fflush(stderr);
   held_ = memfd_create("held-stderr", MFD_CLOEXEC);
   if (held_ < 0) return;
-  saved_ = dup(STDERR_FILENO);
+  saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
   if (saved_ < 0 || dup2(held_, STDERR_FILENO) < 0) {
     if (saved_ >= 0) close(saved_);
     close(held_);
