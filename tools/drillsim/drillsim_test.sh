@@ -7,6 +7,8 @@
 set -u
 drillsim=$(realpath "$1")
 no_unnamed=$(realpath "$2")
+# A sanitizer's runtime would refuse to run after a preloaded library.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 # The cases write to the full device; a /dev/full that is not it would make them meaningless.
 if [ ! -c /dev/full ]; then
   echo "/dev/full is not the full device" >&2
