@@ -82,9 +82,10 @@ int DescriptorNamed(const std::string& path) {
 }
 
 // Where a write to `path` lands: through symbolic links, even one that leads to no file yet,
-// the place it leads to (*place); or, for a name of one of this process's descriptors, that
-// descriptor (*fd), whose own link leads to a file it may no longer share anything with (or
-// to "pipe:[N]"). 0, or ELOOP for links that loop, as the system itself would say.
+// the place it leads to (*place); or, for the name of one of this process's descriptors, that
+// descriptor (*fd), for its link in /proc leads to nothing a new file could replace (a pipe's
+// says "pipe:[N]", and a file's only the name it was once opened by). 0, or ELOOP for links
+// that loop, as the system itself would say.
 int PlaceOf(const std::string& path, std::string* place, int* fd) {
   std::string p = path;
   std::vector<char> buf(PATH_MAX + 1);
