@@ -153,21 +153,16 @@ int Run(int argc, char** argv) {
   std::vector<pc98::Headless::KeptFile> kept = {{"", script_fd, "the script"},
                                                 {font_file, -1, "the font file"}};
   if (out_file.empty()) kept.push_back({"", STDOUT_FILENO, "standard output"});
-  // Why the --out file may not be written, or empty.
-  const auto out_refused = [&]() -> std::string {
-    const auto id = pc98::FileIdOf(out_file);
-    if (!id) return "";
-    if (id == kept[0].Id()) return "--out " + out_file + " is the script " + script_name;
-    if (id == kept[1].Id()) return "--out " + out_file + " is the font file " + font_file;
-    return "";
-  };
-  if (!out_file.empty()) {
-    if (const std::string why = out_refused(); !why.empty()) {
-      Say(why);
+  // The --out file is put in place at the end, under the name its links lead to now.
+  if (const auto id = out_file.empty() ? std::nullopt : pc98::FileIdOf(out_file)) {
+    const bool script = id == kept[0].Id();
+    if (script || id == kept[1].Id()) {
+      Say("--out " + out_file + " is the " +
+          (script ? "script " + script_name : "font file " + font_file));
       return 2;
     }
-    kept.push_back({out_file, -1, "the --out file"});
   }
+  if (!out_file.empty()) kept.push_back({out_file, -1, "the --out file"});
 
   std::optional<pc98::Font> font;
   try {
@@ -214,10 +209,6 @@ int Run(int argc, char** argv) {
   }
   const bool ran = r.stop == pc98::SimStop::kWaiting || r.stop == pc98::SimStop::kLimit;
   if (ran && !out_file.empty()) {
-    if (const std::string why = out_refused(); !why.empty()) {
-      Say(why);
-      return 2;
-    }
     if (const int error = out_replacement.Commit()) {
       Say("cannot write " + out_name + ": " + std::strerror(error));
       return 1;
