@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,7 +16,7 @@
 namespace pc98 {
 namespace {
 
-// Links followed before the open is left to say ELOOP, as the system itself would.
+// Links followed before a name is taken to loop (ELOOP), as the system itself would.
 constexpr int kMaxLinks = 40;
 
 std::string DirOf(const std::string& path) {
@@ -65,6 +66,48 @@ int Link(int fd, const std::string& name) {
   return errno;
 }
 
+// The descriptor that `path` names when it is one of this process's own, as /dev/stdout,
+// /dev/fd/N or /proc/self/fd/N are (their folder is this process's fd folder); -1 otherwise.
+int DescriptorNamed(const std::string& path) {
+  const std::string base = BaseOf(path);
+  if (base.empty() || base.size() > 9 || base.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  char* real = realpath(DirOf(path).c_str(), nullptr);
+  if (!real) return -1;
+  const std::string dir = real;
+  std::free(real);
+  const std::string own = "/proc/" + std::to_string(getpid());
+  const std::string thread = own + "/task/" + std::to_string(gettid()) + "/fd";
+  return dir == own + "/fd" || dir == thread ? std::atoi(base.c_str()) : -1;
+}
+
+// Where a write to `path` lands: through symbolic links, even one that leads to no file yet,
+// the place it leads to (*place); or, for the name of one of this process's descriptors, that
+// descriptor (*fd), for its link in /proc leads to nothing a new file could replace (a pipe's
+// says "pipe:[N]", and a file's only the name it was once opened by). 0, or ELOOP for links
+// that loop, as the system itself would say.
+int PlaceOf(const std::string& path, std::string* place, int* fd) {
+  std::string p = path;
+  std::vector<char> buf(PATH_MAX + 1);
+  *fd = -1;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    if ((*fd = DescriptorNamed(p)) >= 0) return 0;
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *place = p;
+      return 0;
+    }
+    const ssize_t n = readlink(p.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buf.size()) {
+      *place = p;
+      return 0;
+    }
+    const std::string to(buf.data(), static_cast<size_t>(n));
+    p = to.front() == '/' || p.find('/') == std::string::npos ? to : DirOf(p) + "/" + to;
+  }
+  return ELOOP;
+}
+
 }  // namespace
 
 int WriteAll(int fd, const void* data, size_t size) {
@@ -79,37 +122,32 @@ int WriteAll(int fd, const void* data, size_t size) {
   return 0;
 }
 
-std::string LinkTarget(const std::string& path) {
-  std::string p = path;
-  std::vector<char> buf(PATH_MAX + 1);
-  for (int hops = 0; hops < kMaxLinks; ++hops) {
-    struct stat st {};
-    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    const ssize_t n = readlink(p.c_str(), buf.data(), buf.size());
-    if (n < 0 || static_cast<size_t>(n) >= buf.size()) return p;
-    const std::string to(buf.data(), static_cast<size_t>(n));
-    p = to.front() == '/' || p.find('/') == std::string::npos ? to : DirOf(p) + "/" + to;
-  }
-  return p;
-}
-
 FileReplacement::~FileReplacement() { Drop(); }
 
 void FileReplacement::Drop() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  elsewhere_ = false;
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
 }
 
 int FileReplacement::Open(const std::string& path) {
   Drop();
-  target_ = LinkTarget(path);
+  int named = -1;
+  if (const int error = PlaceOf(path, &target_, &named)) return error;
+  // A descriptor's name is written through that descriptor, in order with what else goes to
+  // it, as standard output is: its offset and its append mode kept, nothing replaced.
+  if (named >= 0) {
+    direct_ = true;
+    fd_ = fcntl(named, F_DUPFD_CLOEXEC, 0);
+    return fd_ < 0 ? errno : 0;
+  }
   struct stat st {};
   const bool exists = stat(target_.c_str(), &st) == 0;
   direct_ = exists && !S_ISREG(st.st_mode);
   if (direct_) {
-    fd_ = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     return fd_ < 0 ? errno : 0;
   }
   // The mode a newly created file would get, or the one the replaced file had.
@@ -122,11 +160,16 @@ int FileReplacement::Open(const std::string& path) {
   }
   // Unnamed until it is whole, so that nothing can be left of it under any name.
   // Readable too, for a copy should it prove impossible to link (no /proc).
-  fd_ = open(DirOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  const std::string dir = DirOf(target_);
+  fd_ = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    temp_ = TempName(target_, "XXXXXX");
-    fd_ = mkstemp(temp_.data());
-    if (fd_ < 0) temp_.clear();
+    // The folder's file system has no unnamed files (NFS, FUSE): the new file is kept in
+    // memory, and only copied to a name beside its place once it is whole. The folder must
+    // take it, or the run would learn so only at its end.
+    if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+    fd_ = memfd_create("replacement", MFD_CLOEXEC);
+    elsewhere_ = fd_ >= 0;
+    return fd_ < 0 ? errno : 0;
   }
   if (fd_ < 0) return errno;
   if (fchmod(fd_, mode_) != 0) {
@@ -146,7 +189,9 @@ int FileReplacement::Commit() {
     return error;
   }
   const SignalsHeld held;
-  if (temp_.empty()) {
+  if (elsewhere_) {
+    error = CopyToNamed();
+  } else {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     for (unsigned attempt = 0;; ++attempt) {
@@ -170,7 +215,7 @@ int FileReplacement::Commit() {
 
 int FileReplacement::CopyToNamed() {
   std::string name = TempName(target_, "XXXXXX");
-  const int fd = mkstemp(name.data());
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   temp_ = std::move(name);
   int error = fchmod(fd, mode_) != 0 ? errno : 0;
@@ -201,7 +246,10 @@ std::optional<FileId> FileIdOf(int fd) {
 }
 
 std::optional<FileId> FileIdOf(const std::string& path) {
-  const std::string target = LinkTarget(path);
+  std::string target;
+  int named = -1;
+  if (PlaceOf(path, &target, &named) != 0) return std::nullopt;
+  if (named >= 0) return FileIdOf(named);
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return std::nullopt;

@@ -14,14 +14,13 @@ namespace pc98 {
 // all were written, otherwise the errno of the write that failed.
 int WriteAll(int fd, const void* data, size_t size);
 
-// The file that writing to `path` lands on: through symbolic links, even one that leads to no
-// file yet, the place it leads to.
-std::string LinkTarget(const std::string& path);
-
 // A new file for `path`, written where no one sees it and put in place by Commit, so that the
 // file it replaces stays as it was until then: a failure, a signal or a crash leaves that one
 // and no part of the new one (nor a temporary name). Through a link the file it leads to is
-// replaced; a device (such as /dev/full) or a pipe is only written to.
+// replaced; a link that loops is ELOOP. A device (such as /dev/full) or a pipe is only written
+// to, and the name of a descriptor of this process (/dev/stdout, /dev/fd/N, /proc/self/fd/N)
+// is written through that descriptor as it stands. Every descriptor it opens is
+// close-on-exec: a program started meanwhile gets none of them.
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -41,9 +40,10 @@ class FileReplacement {
   int CopyToNamed();  // the unnamed file copied to a named one (temp_); 0 or the errno
 
   int fd_ = -1;
-  bool direct_ = false;  // written in place: not a regular file
+  bool direct_ = false;     // written in place: not a regular file
+  bool elsewhere_ = false;  // unnamed in memory, its folder having no unnamed files
   std::string target_;
-  std::string temp_;  // a named temporary file, where the file system has no unnamed ones
+  std::string temp_;  // the named temporary file while Commit puts it in place
   mode_t mode_ = 0;
 };
 
@@ -52,8 +52,8 @@ int WriteWholeFile(const std::string& path, const void* data, size_t size);
 
 // The regular file a write to `path` would replace, to tell whether two names are one file:
 // its device and inode, or when there is none yet, the folder's and the name in it. None for
-// a device, a pipe or a folder (which a write does not replace), or when not even the folder
-// exists.
+// a device, a pipe or a folder (which a write does not replace), for links that loop, or when
+// not even the folder exists. A descriptor's name stands for the file that descriptor has open.
 struct FileId {
   dev_t dev = 0;
   ino_t ino = 0;

@@ -128,7 +128,36 @@ TEST_F(WriteWhole, AFailureIsItsErrnoAndLeavesNothing) {
   fs::create_directory(At("folder"));
   EXPECT_EQ(WriteWholeFile(At("folder"), "x", 1), EISDIR);
   EXPECT_EQ(WriteWholeFile("/dev/full", "x", 1), ENOSPC) << "a device is written in place";
-  EXPECT_EQ(Names(), std::set<std::string>{"folder"});
+  // Links that loop are refused as the system refuses them, and neither is replaced.
+  fs::create_symlink("loop-b", At("loop-a"));
+  fs::create_symlink("loop-a", At("loop-b"));
+  EXPECT_EQ(WriteWholeFile(At("loop-a"), "x", 1), ELOOP);
+  EXPECT_EQ(Names(), (std::set<std::string>{"folder", "loop-a", "loop-b"}));
+  EXPECT_TRUE(fs::is_symlink(At("loop-a")));
+  EXPECT_EQ(FileIdOf(At("loop-a")), std::nullopt);
+}
+
+TEST_F(WriteWhole, ADescriptorsNameIsWrittenThroughThatDescriptorAsItStands) {
+  Write(At("log"), "earlier\n");
+  const int fd = open(At("log").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  const std::string n = std::to_string(fd);
+  for (const std::string& name :
+       {"/dev/fd/" + n, "/proc/self/fd/" + n, "/proc/thread-self/fd/" + n})
+    EXPECT_EQ(WriteWholeFile(name, "more\n", 5), 0) << name;
+  EXPECT_EQ(Read(At("log")), "earlier\nmore\nmore\nmore\n") << "not appended";
+  EXPECT_EQ(Names(), std::set<std::string>{"log"});
+  EXPECT_EQ(FileIdOf("/dev/fd/" + n), FileIdOf(At("log")));
+  close(fd);
+  // A pipe's name leads to no file at all (not blocking, should nothing be written).
+  int pipe_fds[2];
+  ASSERT_EQ(pipe2(pipe_fds, O_NONBLOCK), 0);
+  EXPECT_EQ(WriteWholeFile("/dev/fd/" + std::to_string(pipe_fds[1]), "x", 1), 0);
+  char c = 0;
+  EXPECT_EQ(read(pipe_fds[0], &c, 1), 1);
+  EXPECT_EQ(c, 'x');
+  close(pipe_fds[0]);
+  close(pipe_fds[1]);
 }
 
 TEST_F(WriteWhole, TwoNamesAreOneFileWhenAWriteToEitherLandsOnTheSameFile) {

@@ -23,18 +23,26 @@
 
 namespace {
 
-// Shown by --help; a bad command line gets one line naming what is wrong instead.
+// One line on stderr: `shown` as it stands, already escaped.
+void SayShown(const std::string& shown) { std::cerr << "drillsim: " << shown << "\n"; }
+// One line on stderr; names and reasons in it shown escaped, so that the line stays one.
+void Say(const std::string& what) { SayShown(pc98::Escaped(what)); }
+
+// Shown by --help; a bad command line gets one line naming what is wrong instead. A usage
+// that cannot be written is a failure like any other output's.
 int Help() {
-  std::cout << "usage: drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE]"
-               " [--pictures DIR] [--font FILE]\n"
-            << "drills:";
-  for (const auto& d : drills::AllDrills()) std::cout << ' ' << d.name;
-  std::cout << "\n";
+  std::string usage =
+      "usage: drillsim DRILL [--time HH:MM:SS] [--script FILE|-] [--out FILE]"
+      " [--pictures DIR] [--font FILE]\n"
+      "drills:";
+  for (const auto& d : drills::AllDrills()) usage += std::string(" ") + d.name;
+  usage += "\n";
+  if (const int error = pc98::WriteAll(STDOUT_FILENO, usage.data(), usage.size())) {
+    Say(std::string("cannot write standard output: ") + std::strerror(error));
+    return 1;
+  }
   return 0;
 }
-
-// One line on stderr; names and reasons in it shown escaped, so that the line stays one.
-void Say(const std::string& what) { std::cerr << "drillsim: " << pc98::Escaped(what) << "\n"; }
 
 int BadCommandLine(const std::string& what) {
   Say(what + " (drillsim --help shows the usage)");
@@ -139,16 +147,22 @@ int Run(int argc, char** argv) {
     Say("cannot read script " + script_name + ": " + std::strerror(errno));
     return 2;
   }
-  // Nothing the run writes may be the script, which it is still reading.
-  std::vector<pc98::Headless::KeptFile> kept;
-  if (const auto id = pc98::FileIdOf(script_fd)) kept.push_back({*id, "the script"});
-  std::optional<pc98::FileId> out_id;
-  if (!out_file.empty()) out_id = pc98::FileIdOf(out_file);
-  if (out_id && !kept.empty() && *out_id == kept[0].id) {
-    Say("--out " + out_file + " is the script " + script_name);
-    return 2;
+  // Nothing the run writes may be another file of the run: the script, which it is still
+  // reading; the font; standard output, when the dumps go there; the --out file. Each is
+  // compared as it is when a file is about to be written.
+  std::vector<pc98::Headless::KeptFile> kept = {{"", script_fd, "the script"},
+                                                {font_file, -1, "the font file"}};
+  if (out_file.empty()) kept.push_back({"", STDOUT_FILENO, "standard output"});
+  // The --out file is put in place at the end, under the name its links lead to now.
+  if (const auto id = out_file.empty() ? std::nullopt : pc98::FileIdOf(out_file)) {
+    const bool script = id == kept[0].Id();
+    if (script || id == kept[1].Id()) {
+      Say("--out " + out_file + " is the " +
+          (script ? "script " + script_name : "font file " + font_file));
+      return 2;
+    }
   }
-  if (out_id) kept.push_back({*out_id, "the --out file"});
+  if (!out_file.empty()) kept.push_back({out_file, -1, "the --out file"});
 
   std::optional<pc98::Font> font;
   try {
@@ -178,7 +192,7 @@ int Run(int argc, char** argv) {
   if (!r.menu_error.empty()) Say("could not start MENU.EXE: " + r.menu_error);
   switch (r.stop) {
     case pc98::SimStop::kScriptError:
-      Say(script_name + ": " + r.output);
+      SayShown(pc98::Escaped(script_name) + ": " + r.output);
       break;
     case pc98::SimStop::kScriptRead:
       Say("cannot read script " + script_name +
@@ -186,7 +200,7 @@ int Run(int argc, char** argv) {
       break;
     case pc98::SimStop::kOutputError:
       if (!r.output.empty())
-        Say(r.output);
+        SayShown(r.output);
       else
         Say("cannot write " + out_name + ": " + std::strerror(out_buf.error()));
       break;

@@ -243,7 +243,8 @@ void Headless::Png(Machine& m, const std::string& file, const char* kind) {
   if (!font_) Fail("png needs the font");
   if (const auto id = FileIdOf(file))
     for (const KeptFile& k : kept_files)
-      if (*id == k.id) Fail(std::string(kind) + " " + Escaped(file) + " would overwrite " + k.what);
+      if (id == k.Id())
+        Fail(std::string(kind) + " " + Escaped(file) + " would overwrite " + k.what);
   Picture p;
   Compose(m, *font_, BlinkVisible(now_us_), p);
   try {

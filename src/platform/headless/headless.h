@@ -9,6 +9,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,11 +55,16 @@ class Headless : public Backend {
   // When set, the picture of every dump is also written there as N.png, N counting the dumps
   // from 1 (needs the font): what a scenario shows where its graphics line differs.
   std::string picture_dir;
-  // Files a png, or the picture of a dump, must not overwrite (the script, the output), each
-  // with what it is ("the script"): a run never destroys its own input or its output.
+  // Files a png, or the picture of a dump, must not overwrite (the script, the output, the
+  // font), each with what it is ("the script"): a run never destroys its own input or its
+  // output. Each is told by an open descriptor (fd) or else by its name, and compared as it is
+  // when the picture is about to be written: a file replaced meanwhile frees its inode number
+  // for any other file.
   struct KeptFile {
-    FileId id;
+    std::string path;
+    int fd = -1;
     std::string what;
+    std::optional<FileId> Id() const { return fd >= 0 ? FileIdOf(fd) : FileIdOf(path); }
   };
   std::vector<KeptFile> kept_files;
 

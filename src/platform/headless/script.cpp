@@ -41,6 +41,21 @@ size_t Utf8Length(std::string_view text, size_t i) {
   return n;
 }
 
+// The code point of the well-formed UTF-8 character `c`.
+char32_t CodePoint(std::string_view c) {
+  const auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(c[k])); };
+  if (c.size() == 1) return b(0);
+  char32_t cp = b(0) & (0x7F >> c.size());
+  for (size_t k = 1; k < c.size(); ++k) cp = cp << 6 | (b(k) & 0x3F);
+  return cp;
+}
+
+// Characters that would split a message's line or hide what it shows: the C1 controls, the
+// line and paragraph separators, and the byte order mark a Windows editor puts first.
+bool IsHidden(char32_t cp) {
+  return (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0xFEFF;
+}
+
 // Escapes `text` as Escaped does, stopping before the character that would take it past
 // `limit` bytes; *all is set to whether every byte was taken.
 std::string EscapeUpTo(std::string_view text, size_t limit, bool* all) {
@@ -53,9 +68,14 @@ std::string EscapeUpTo(std::string_view text, size_t limit, bool* all) {
     size_t taken = 1;
     if (ch == 0) {
       unit = "\\0";
+    } else if (ch == '\\') {
+      unit = "\\\\";
     } else if (IsControl(ch) || (ch >= 0x80 && (taken = Utf8Length(text, i)) == 0)) {
       taken = 1;
       std::snprintf(esc, sizeof esc, "\\x%02X", ch);
+      unit = esc;
+    } else if (const char32_t cp = CodePoint(text.substr(i, taken)); IsHidden(cp)) {
+      std::snprintf(esc, sizeof esc, "\\u%04X", static_cast<unsigned>(cp));
       unit = esc;
     } else {
       unit = text.substr(i, taken);

@@ -40,8 +40,10 @@ enum class LineRead { kLine, kEnd, kTooLong, kReadError };
 // kReadError when the stream went bad.
 LineRead ReadScriptLine(std::istream& in, std::string& line);
 
-// Text as a message shows it: control bytes as escapes (a NUL as \0, others as \xNN), and
-// bytes that are not UTF-8 as \xNN; the whole of it.
+// Text as a message shows it, so that it stays one line and no two texts look alike: control
+// bytes as escapes (a NUL as \0, others as \xNN), bytes that are not UTF-8 as \xNN, the C1
+// controls, U+2028, U+2029 and the byte order mark U+FEFF as \uNNNN, and the backslash itself
+// as \\; the whole of it.
 std::string Escaped(std::string_view text);
 // The same, cut after about 80 bytes (and marked "..."), so that a huge or binary line gives
 // one readable line.

@@ -120,6 +120,15 @@ TEST(Script, TextIsShownEscapedButReadableUtf8StaysAsItIs) {
       {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},           // an overlong slash
       {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // a surrogate
       {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // above U+10FFFF
+      // Typed as text, an escape is not the byte it shows.
+      {"a\\x01", "a\\\\x01"},
+      // Characters that would break the line or hide what it shows.
+      {"\xEF\xBB\xBF"
+       "dump",
+       "\\uFEFFdump"},
+      {"\xC2\x80 \xC2\x85 \xC2\x9F", "\\u0080 \\u0085 \\u009F"},
+      {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},
+      {"\xC2\xA0\xE2\x80\xA7", "\xC2\xA0\xE2\x80\xA7"},  // their neighbours are shown
   };
   for (const auto& c : cases) EXPECT_EQ(Escaped(c.text), c.shown);
   // A message cuts a long text, and never inside a character or an escape.

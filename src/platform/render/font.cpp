@@ -41,7 +41,7 @@ constexpr size_t kMaxFontBytes = size_t{64} << 20;
 std::string ReadWholeFile(const std::string& path) {
   const std::string missing =
       "font file " + path + " is missing (install the Debian package " + kFontPackage + ")";
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rbe"), &std::fclose);
   if (!f) {
     if (errno == ENOENT) throw FontMissing(missing);
     throw FontMissing("font file " + path + " cannot be read (" + std::strerror(errno) + ")");
@@ -60,7 +60,7 @@ std::string ReadWholeFile(const std::string& path) {
     text.append(buf, n);
   }
   if (std::ferror(f.get())) {
-    throw FontMissing("font file " + path + " cannot be read");
+    throw FontMissing("font file " + path + " cannot be read (" + std::strerror(errno) + ")");
   }
   return text;
 }
