@@ -163,7 +163,7 @@ fitted() {
 }
 # The bounds of the light pixels of picture $1 (so that the smoothing at the edges of lines
 # counts half): W H X Y.
-bounds() { convert "$1" -colorspace gray -threshold 50% -format '%@' info: | tr 'x+' '  '; }
+bounds() { convert "$1" -colorspace gray -threshold 50% -format '%@' info: 2>/dev/null | tr 'x+' '  '; }
 # Whether shot.png shows drillsim's picture $1 at the largest size of its 8:5 shape that the
 # window holds, centred: a whole factor pixel for pixel, any other measured on the window's
 # own picture (the bounds of its light pixels against drillsim's), and like drillsim's picture
@@ -178,6 +178,7 @@ shows() {
   case $fits in *.0000) measured=${fits%??}; same "$work/shot.png" "$(fitted "$want")"; return ;; esac
   read -r pw ph px py <<<"$(bounds "$want")"
   read -r sw sh sx sy <<<"$(bounds "$work/shot.png")"
+  [ "${sw:-0}" -gt 0 ] && [ "${pw:-0}" -gt 0 ] || return 1  # a window still black
   read -r measured left top cw ch <<<"$(awk -v s="$fits" -v w="$w" -v h="$h" -v pw="$pw" \
     -v ph="$ph" -v px="$px" -v py="$py" -v sw="$sw" -v sh="$sh" -v sx="$sx" -v sy="$sy" '
     function off(a, b) { return a > b ? a - b : b - a }
@@ -185,7 +186,8 @@ shows() {
       cw = int(640 * s + 0.5); ch = int(400 * s + 0.5)
       ok = off(mx, s) <= 0.02 && off(my, s) <= 0.02 && off(left, (w - cw) / 2) <= 2 &&
         off(top, (h - ch) / 2) <= 2
-      printf "%.2f %d %d %d %d", (mx + my) / 2, ok ? int((w - cw) / 2) : -1, int((h - ch) / 2), cw, ch }')"
+      printf "%.2f %d %d %d %d", (mx + my) / 2, ok ? int((w - cw) / 2) : -1, int((h - ch) / 2),
+        cw, ch }')"
   [ "$left" -ge 0 ] || return 1
   convert "$work/shot.png" -crop "${cw}x${ch}+${left}+${top}" +repage -resize 640x400\! \
     "$work/back.png"
