@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -79,6 +80,13 @@ bool InitVideo() {
   return false;
 }
 
+// The largest size of the picture's 8:5 shape within width x height, to the nearest pixel.
+SDL_Point LargestShape(int width, int height) {
+  constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
+  if (width * kH <= height * kW) return {width, std::min(height, (2 * width * kH + kW) / (2 * kW))};
+  return {std::min(width, (2 * height * kW + kH) / (2 * kH)), height};
+}
+
 }  // namespace
 
 std::string VideoDriversFor(const char* x11_display, const char* wayland_display) {
@@ -95,9 +103,13 @@ const char* UsableWaylandDisplay(const char* wayland_display, const char* runtim
 }
 
 SDL_Rect PictureRect(int width, int height) {
-  const int scale = std::max(1, std::min(width / Picture::kWidth, height / Picture::kHeight));
-  const int w = Picture::kWidth * scale, h = Picture::kHeight * scale;
-  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+  constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
+  SDL_Point size = LargestShape(std::max(width, kW), std::max(height, kH));
+  // A whole factor that is off by the rounding of the shape is shown pixel for pixel, not a
+  // pixel larger and smoothed.
+  const int whole = size.x / kW;
+  if (size.x - whole * kW <= 1 && size.y - whole * kH <= 1) size = {whole * kW, whole * kH};
+  return SDL_Rect{(width - size.x) / 2, (height - size.y) / 2, size.x, size.y};
 }
 
 std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after, int from_row,
@@ -122,10 +134,10 @@ std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after,
   return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-int ScaleFor(int usable_width, int usable_height, int frame_width, int frame_height) {
-  const int fit = std::min((usable_width - frame_width) / Picture::kWidth,
-                           (usable_height - frame_height) / Picture::kHeight);
-  return std::clamp(fit, 1, 2);
+SDL_Point WindowSizeFor(int usable_width, int usable_height, int frame_width, int frame_height) {
+  constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
+  return LargestShape(std::clamp(usable_width - frame_width, kW, 2 * kW),
+                      std::clamp(usable_height - frame_height, kH, 2 * kH));
 }
 
 SdlBackend::SdlBackend(const std::string& title, const Font& font,
@@ -133,9 +145,9 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
     : title_(title), font_(font), fixed_clock_(fixed_clock) {
   // SIGINT is the break request, not SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // A 640x400 picture shown a few times a second needs no GPU: it is copied into the window's
-  // own surface (shared memory under X), only the part that changed. The GL drivers would
-  // more than treble the memory the drill takes (LLVM alone is some 55 MB).
+  // A 640x400 picture shown a few times a second needs no GPU: SDL's software renderer draws it
+  // into the window's own surface (shared memory under X), only the part that changed. The GL
+  // drivers would more than treble the memory the drill takes (LLVM alone is some 55 MB).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only the display the environment names: when it cannot be reached SDL would fall back to
   // drawing off screen, where no student sees the drill (and the Wayland probe complains
@@ -170,8 +182,8 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
   OnDisplayGone(window_, display_gone_);
   const Frame frame = ExpectedFrame(window_);
   const int frame_width = frame.left + frame.right, frame_height = frame.top + frame.bottom;
-  const int scale = ScaleFor(usable.w, usable.h, frame_width, frame_height);
-  const int width = Picture::kWidth * scale, height = Picture::kHeight * scale;
+  const SDL_Point size = WindowSizeFor(usable.w, usable.h, frame_width, frame_height);
+  const int width = size.x, height = size.y;
   SDL_SetWindowMinimumSize(window_, Picture::kWidth, Picture::kHeight);
   SDL_SetWindowSize(window_, width, height);
   // Centred in the usable area, frame and all: a window manager places the frame where the
@@ -179,10 +191,7 @@ SdlBackend::SdlBackend(const std::string& title, const Font& font,
   SDL_SetWindowPosition(window_, usable.x + std::max(0, (usable.w - width - frame_width) / 2),
                         usable.y + std::max(0, (usable.h - height - frame_height) / 2));
   SDL_ShowWindow(window_);
-  source_ =
-      SDL_CreateRGBSurfaceWithFormatFrom(picture_.rgb.data(), Picture::kWidth, Picture::kHeight, 32,
-                                         Picture::kWidth * 4, SDL_PIXELFORMAT_RGB888);
-  if (!source_ || !SDL_GetWindowSurface(window_)) {
+  if (!MakeRenderer(SDL_GetWindowSurface(window_))) {
     const std::string why = SDL_GetError();
     CloseWindow();
     SDL_Quit();
@@ -348,12 +357,17 @@ void SdlBackend::Present(Machine& m) {
   Compose(m, font_, blink, picture_);
   const std::pair<int, int> band = ChangedBand(m, blink);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
-  if (surface) {
+  // The renderer draws into the surface it was made for, which a resize frees (and another can
+  // take its place in memory): made again whenever the window may have changed.
+  const bool fresh = exposed_ || surface != shown_surface_;
+  if (surface && fresh) MakeRenderer(surface);
+  const bool drawn = surface && source_;
+  if (drawn) {
     // Fitted to the size the window really has: SDL's own idea of it can be wrong (full
     // screen under X without a window manager), and then only what lies inside the real window
     // shows. The window system is asked again whenever the window may have changed: every
     // resize, full-screen switch or exposure sets exposed_, and the surface follows SDL's size.
-    if (exposed_ || surface != shown_surface_) {
+    if (fresh) {
       int real_width = 0, real_height = 0;
       fit_width_ = surface->w;
       fit_height_ = surface->h;
@@ -364,18 +378,15 @@ void SdlBackend::Present(Machine& m) {
     }
     const int width = fit_width_, height = fit_height_;
     const SDL_Rect to = PictureRect(width, height);
-    const bool whole = exposed_ || surface != shown_surface_ || !SDL_RectEquals(&to, &shown_to_);
+    const bool whole = fresh || !SDL_RectEquals(&to, &shown_to_);
     const std::optional<SDL_Rect> changed =
         whole ? SDL_Rect{0, 0, Picture::kWidth, Picture::kHeight}
               : ChangedRect(shown_, picture_, band.first, band.second);
     if (changed) {
-      const int scale = to.w / Picture::kWidth;
       const SDL_Rect from = *changed;
-      SDL_Rect dest{to.x + from.x * scale, to.y + from.y * scale, from.w * scale, from.h * scale};
-      if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-      SDL_BlitScaled(source_, &from, surface, &dest);
-      SDL_Rect update = whole ? SDL_Rect{0, 0, surface->w, surface->h} : dest;
+      SDL_Rect update = Draw(to, from, whole);
       const SDL_Rect bounds{0, 0, surface->w, surface->h};
+      if (whole) update = bounds;
       if (SDL_IntersectRect(&update, &bounds, &update))
         SDL_UpdateWindowSurfaceRects(window_, &update, 1);
       // The rows that changed, now as shown.
@@ -387,9 +398,80 @@ void SdlBackend::Present(Machine& m) {
   }
   presented_generation_ = m.generation();
   presented_blink_ = blink;
-  exposed_ = !surface;  // without a surface nothing was drawn: all of it next time
+  exposed_ = !drawn;  // nothing was drawn: all of it next time
   last_present_us_ = Micros();
   if (on_present) on_present();
+}
+
+SDL_Rect SdlBackend::Draw(const SDL_Rect& to, SDL_Rect from, bool whole) {
+  constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
+  SDL_UpdateTexture(source_, &from, picture_.rgb.data() + from.y * kW + from.x, kW * 4);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (whole) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  const int scale = to.w / kW;
+  if (to.w == kW * scale && to.h == kH * scale) {
+    // A whole factor: each pixel of the picture becomes a square of the window's, as it is.
+    const SDL_Rect dest{to.x + from.x * scale, to.y + from.y * scale, from.w * scale,
+                        from.h * scale};
+    SDL_RenderCopy(renderer_, source_, &from, &dest);
+    SDL_RenderFlush(renderer_);
+    return dest;
+  }
+  // Any other: reduced smoothly from the next whole factor up, so that every pixel of the
+  // picture is as wide as its neighbours and blurs into them by less than a pixel of the window
+  // (a reduction by less than 2); enlarged by whole pixels only the part that changed.
+  const int factor = std::max((to.w + kW - 1) / kW, (to.h + kH - 1) / kH);
+  if (!enlarged_ || factor != enlarged_factor_) {
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                  kW * factor, kH * factor);
+    enlarged_factor_ = factor;
+    if (!enlarged_) return SDL_Rect{};
+    SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    from = SDL_Rect{0, 0, kW, kH};
+  }
+  const SDL_Rect big{from.x * factor, from.y * factor, from.w * factor, from.h * factor};
+  SDL_SetRenderTarget(renderer_, enlarged_);
+  SDL_RenderCopy(renderer_, source_, &from, &big);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  // Reduced again, band by band: the rows of the window fall into bands of `rows` that take
+  // their samples from `big_rows` rows of the enlarged picture and no others (a reduction by
+  // less than 2 blends each row of the window from two rows of its band). Each band is always
+  // reduced on its own, so a band drawn again for a change is just as it was drawn with the
+  // whole picture, and only the bands the change reaches are drawn and sent to the display.
+  // Where no smaller band lines up with the rows, the band is the whole picture.
+  const int bands = std::gcd(to.h, kH * factor);
+  const int rows = to.h / bands, big_rows = kH * factor / bands;
+  const int first = big.y / big_rows, last = (big.y + big.h + big_rows - 1) / big_rows;
+  for (int band = first; band < last; ++band) {
+    const SDL_Rect band_from{0, band * big_rows, kW * factor, big_rows};
+    const SDL_Rect band_to{to.x, to.y + band * rows, to.w, rows};
+    SDL_RenderCopy(renderer_, enlarged_, &band_from, &band_to);
+  }
+  SDL_RenderFlush(renderer_);
+  return SDL_Rect{to.x, to.y + first * rows, to.w, (last - first) * rows};
+}
+
+bool SdlBackend::MakeRenderer(SDL_Surface* surface) {
+  DropRenderer();
+  renderer_ = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (renderer_)
+    source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                Picture::kWidth, Picture::kHeight);
+  if (source_) SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+  return source_ != nullptr;
+}
+
+void SdlBackend::DropRenderer() {
+  // Destroying the renderer destroys its textures too.
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  source_ = nullptr;
+  enlarged_ = nullptr;
+  enlarged_factor_ = 0;
 }
 
 std::pair<int, int> SdlBackend::ChangedBand(const Machine& m, bool blink) {
@@ -484,10 +566,9 @@ void SdlBackend::DisplayGone() {
 }
 
 void SdlBackend::CloseWindow() {
-  if (source_) SDL_FreeSurface(source_);
   ForgetWindow();
+  DropRenderer();
   if (window_) SDL_DestroyWindow(window_);
-  source_ = nullptr;
   window_ = nullptr;
   shown_surface_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,5 +1,5 @@
-// The back end a student uses: the picture in an SDL2 window, scaled by a whole factor, and
-// the real keyboard. Waiting for the student sleeps in the window's event wait; a pause
+// The back end a student uses: the picture in an SDL2 window, as large as the window lets it
+// be, and the real keyboard. Waiting for the student sleeps in the window's event wait; a pause
 // sleeps until its steps have passed in real time, still taking keys.
 #pragma once
 
@@ -37,8 +37,9 @@ std::string VideoDriversFor(const char* x11_display, const char* wayland_display
 // complain of the missing folder before the drill says that no display answered).
 const char* UsableWaylandDisplay(const char* wayland_display, const char* runtime_dir);
 
-// Where the picture goes in a window whose picture is width x height: the largest whole
-// factor that fits (at least 1), centred, black around it.
+// Where the picture goes in a window whose picture is width x height: the largest size of its
+// 8:5 shape that fits (a whole factor where one is within a pixel of it; at least 640x400),
+// centred, black around it.
 SDL_Rect PictureRect(int width, int height);
 
 // The smallest rectangle of the picture holding every pixel that differs between the two
@@ -47,10 +48,11 @@ SDL_Rect PictureRect(int width, int height);
 std::optional<SDL_Rect> ChangedRect(const Picture& before, const Picture& after, int from_row = 0,
                                     int to_row = Picture::kHeight);
 
-// The whole factor the 640x400 picture is shown at on a display with this usable area, in a
-// window whose frame adds frame_width x frame_height: 2, or the largest that fits with the
-// frame, but at least 1.
-int ScaleFor(int usable_width, int usable_height, int frame_width = 0, int frame_height = 0);
+// The size the window opens at on a display with this usable area, when its frame adds
+// frame_width x frame_height: the largest of the picture's 8:5 shape, up to 1280x800, at which
+// it fits with the frame, but at least 640x400.
+SDL_Point WindowSizeFor(int usable_width, int usable_height, int frame_width = 0,
+                        int frame_height = 0);
 
 class SdlBackend : public Backend {
  public:
@@ -81,6 +83,13 @@ class SdlBackend : public Backend {
   bool PictureDue(const Machine& m);
   void PresentIfDue(Machine& m, uint64_t now);
   void Present(Machine& m);
+  // Draws the part `from` of the picture into `to` of the window's surface; returns the part of
+  // the window that changed.
+  SDL_Rect Draw(const SDL_Rect& to, SDL_Rect from, bool whole);
+  // A renderer for the window's surface `surface`, with the texture of the picture; false when
+  // SDL cannot make one.
+  bool MakeRenderer(SDL_Surface* surface);
+  void DropRenderer();
   // The pixel rows [first, second) the picture just composed can differ in from the last.
   std::pair<int, int> ChangedBand(const Machine& m, bool blink);
   uint64_t NextBlinkTurn(uint64_t now) const;
@@ -99,7 +108,15 @@ class SdlBackend : public Backend {
   // window manager does full screen).
   std::optional<SDL_Rect> own_full_screen_;
   std::function<void()> display_gone_;
-  SDL_Surface* source_ = nullptr;         // picture_'s pixels, for blits into the window
+  // SDL's software renderer, drawing into the window's surface (made again with each new
+  // surface, after a resize), so that only the part of the window that changed is sent to the
+  // display; no GPU is needed for a picture shown a few times a second.
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* source_ = nullptr;  // picture_'s pixels
+  // At a scale that is not whole: the picture enlarged by whole pixels to the next whole factor
+  // above it, `enlarged_factor_`, which is then reduced smoothly to the window's size.
+  SDL_Texture* enlarged_ = nullptr;
+  int enlarged_factor_ = 0;
   SDL_Surface* shown_surface_ = nullptr;  // the window's surface at the last presentation
   SDL_Rect shown_to_{};                   // and where the picture went in it
   int fit_width_ = 0, fit_height_ = 0;    // the window's real size, as last asked

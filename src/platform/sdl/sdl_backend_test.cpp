@@ -9,42 +9,44 @@
 namespace pc98::sdl {
 namespace {
 
-TEST(SdlBackendTest, ScaleIsTwoOrTheLargestWholeFactorThatFits) {
+TEST(SdlBackendTest, TheWindowOpensAtTheLargestShapeUpTo1280x800ThatFitsWithItsFrame) {
   struct Case {
-    int w, h, scale;
-  };
-  const Case cases[] = {{1920, 1080, 2}, {3840, 2160, 2}, {1280, 800, 2}, {1366, 738, 1},
-                        {1024, 768, 1},  {800, 600, 1},   {600, 300, 1}};
-  for (const Case& c : cases) EXPECT_EQ(ScaleFor(c.w, c.h), c.scale) << c.w << "x" << c.h;
-}
-
-TEST(SdlBackendTest, TheWindowAndItsFrameFitTheUsableArea) {
-  struct Case {
-    int w, h, frame_w, frame_h, scale;
+    int w, h, frame_w, frame_h;
+    SDL_Point size;
   };
   // A title bar of 20 to 30 dots is what pushes a 1280x800 window off a 1280x800 screen.
-  const Case cases[] = {{1280, 800, 2, 25, 1},  {1280, 800, 0, 0, 2},    {1920, 1080, 2, 25, 2},
-                        {1282, 825, 2, 25, 2},  {1282, 824, 2, 25, 1},   {1281, 825, 2, 25, 1},
-                        {1366, 768, 10, 40, 1}, {3840, 2160, 10, 40, 2}, {640, 400, 2, 25, 1}};
-  for (const Case& c : cases)
-    EXPECT_EQ(ScaleFor(c.w, c.h, c.frame_w, c.frame_h), c.scale)
-        << c.w << "x" << c.h << " less a frame of " << c.frame_w << "x" << c.frame_h;
+  const Case cases[] = {
+      {1920, 1080, 0, 0, {1280, 800}}, {3840, 2160, 10, 40, {1280, 800}},
+      {1280, 800, 0, 0, {1280, 800}},  {1282, 825, 2, 25, {1280, 800}},
+      {1280, 800, 2, 25, {1240, 775}}, {1366, 768, 0, 0, {1229, 768}},
+      {1366, 768, 2, 25, {1189, 743}}, {1280, 1024, 2, 25, {1278, 799}},
+      {1024, 768, 0, 0, {1024, 640}},  {800, 600, 0, 0, {800, 500}},
+      {640, 400, 2, 25, {640, 400}},   {600, 300, 0, 0, {640, 400}},
+  };
+  for (const Case& c : cases) {
+    const SDL_Point got = WindowSizeFor(c.w, c.h, c.frame_w, c.frame_h);
+    EXPECT_TRUE(got.x == c.size.x && got.y == c.size.y)
+        << c.w << "x" << c.h << " less a frame of " << c.frame_w << "x" << c.frame_h << " gave "
+        << got.x << "x" << got.y;
+  }
 }
 
-TEST(SdlBackendTest, ThePictureFitsTheWindowAtAWholeFactorCentred) {
+TEST(SdlBackendTest, ThePictureFillsTheWindowInItsShapeCentred) {
   struct Case {
     int w, h;
     SDL_Rect to;
   };
   const Case cases[] = {
-      {1280, 800, {0, 0, 1280, 800}},   {1920, 1080, {320, 140, 1280, 800}},
-      {1920, 1200, {0, 0, 1920, 1200}}, {1366, 768, {363, 184, 640, 400}},
-      {640, 400, {0, 0, 640, 400}},     {1300, 801, {10, 0, 1280, 800}},
-      {600, 300, {-20, -50, 640, 400}},
+      {1280, 800, {0, 0, 1280, 800}},    {1920, 1080, {96, 0, 1728, 1080}},
+      {1920, 1200, {0, 0, 1920, 1200}},  {1366, 768, {68, 0, 1229, 768}},
+      {1300, 700, {90, 0, 1120, 700}},   {1188, 743, {0, 0, 1188, 743}},
+      {640, 400, {0, 0, 640, 400}},      {1300, 800, {10, 0, 1280, 800}},
+      {1281, 801, {0, 0, 1280, 800}},    {641, 401, {0, 0, 640, 400}},
+      {1000, 2000, {0, 687, 1000, 625}}, {600, 300, {-20, -50, 640, 400}},
   };
   for (const Case& c : cases) {
     const SDL_Rect got = PictureRect(c.w, c.h);
-    EXPECT_TRUE(got.x == c.to.x && got.y == c.to.y && got.w == c.to.w && got.h == c.to.h)
+    EXPECT_TRUE(SDL_RectEquals(&got, &c.to))
         << c.w << "x" << c.h << " gave " << got.x << "," << got.y << " " << got.w << "x" << got.h;
   }
 }

@@ -7,12 +7,16 @@
 #   first-problem  qtydrill: SPACE typed with xdotool shows the first problem; then f·1 and Y
 #                  end the drill normally (through a MENU.EXE that exits 0), with exit code 0 and
 #                  nothing on standard error (so that a sanitizer build reports any leak)
-#   fullscreen     qtydrill on a 1920x1080 screen: F11, F11 again, and a resize each leave the
-#                  whole picture in the window at a whole factor, centred; the window itself
-#                  takes the whole screen on F11 and its own size and place back on the second
+#   fullscreen     qtydrill on screens of 1920x1080 and 1366x768: the window as it opens, F11,
+#                  F11 again, and a resize to 1300x700 each show the whole picture at the largest
+#                  size of its shape that fits, centred (a whole factor pixel for pixel, any
+#                  other measured on the window's picture); the window itself takes the whole
+#                  screen on F11 and its own size and place back on the second
 #   fullscreen-wm  the same under a window manager (openbox)
-#   fits-screen    qtydrill on a 1280x800 screen under openbox: the window and its title bar
-#                  lie wholly on the screen, and the window cannot be made smaller than 640x400
+#   fits-screen    qtydrill on screens of 1280x800, 1366x768 and 1280x1024 under openbox: the
+#                  window opens at the largest size of the picture's shape, up to 1280x800, at
+#                  which it and its title bar lie wholly on the screen, and cannot be made
+#                  smaller than 640x400
 #   display-gone   qtydrill whose window is killed (xdotool windowkill), one whose window
 #                  another program destroys (xdotool windowclose), then one whose X server
 #                  ends: each says only "qtydrill: the display went away" and exits 1
@@ -95,11 +99,6 @@ case $case_name in
     [ -x "$close_window" ] || fail "no program to close a window with: \"$close_window\""
     ;;
 esac
-screen=1280x1024
-case $case_name in
-  fullscreen*) screen=1920x1080 ;;
-  fits-screen) screen=1280x800 ;;
-esac
 xvfb_args=()
 if [ "$case_name" = refused ]; then
   # An authority file of one MIT-MAGIC-COOKIE-1 (16 bytes) for any display (family 65535).
@@ -107,11 +106,25 @@ if [ "$case_name" = refused ]; then
   xvfb_args=(-auth "$work/authority")
 fi
 source "$(dirname "$0")/../../../tools/private_xvfb.sh"
-start_private_xvfb "${screen}x24" "$work" "${xvfb_args[@]}" || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
+# Starts an X server with a screen of $1 (WxH), and openbox on it for the cases that need one;
+# the server of the screen before and its drill are ended first.
+open_screen() {
+  local pid
+  for pid in "$drill_pid" "$wm_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  drill_pid="" wm_pid="" xvfb_pid=""
+  rm -f "$work/display"
+  start_private_xvfb "${1}x24" "$work" "${xvfb_args[@]}" || skip "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
+  case $case_name in
+    fullscreen-wm | fits-screen)
+      start_window_manager "$work" || fail "openbox did not start: $(head -c 300 "$work/openbox.log")"
+      ;;
+  esac
+}
 case $case_name in
-  fullscreen-wm | fits-screen)
-    start_window_manager "$work" || fail "openbox did not start: $(head -c 300 "$work/openbox.log")"
-    ;;
+  fullscreen* | fits-screen) ;;  # a screen for each row of their tables
+  *) open_screen 1280x1024 ;;
 esac
 
 # drillsim's pictures: the finished title, then after each step of keys ($1: the script's
@@ -146,12 +159,12 @@ start_drill() {
   xdotool windowfocus --sync "$wid"
 }
 
-# The window's picture at 640x400 in actual.png. With $1 = fit, the expected picture is made
-# first: drillsim's $2 at the whole factor that fits the window's present size, centred.
+# The window's picture in shot.png, and at 640x400 in actual.png.
 shot() {
   import -window "$wid" "$work/shot.png" 2>/dev/null || return 1
   convert "$work/shot.png" -sample 640x400\! "$work/actual.png"
 }
+# drillsim's picture $1 at the whole factor that fits the window's size in shot.png, centred.
 fitted() {
   local size w h s
   size=$(identify -format '%w %h' "$work/shot.png") || return 1
@@ -162,9 +175,41 @@ fitted() {
     -geometry +$(((w - 640 * s) / 2))+$(((h - 400 * s) / 2)) -composite "$work/fitted.png"
   echo "$work/fitted.png"
 }
+# The bounds of the light pixels of picture $1 (so that the smoothing at the edges of lines
+# counts half): W H X Y.
+bounds() { convert "$1" -colorspace gray -threshold 50% -format '%@' info: 2>/dev/null | tr 'x+' '  '; }
+# Whether shot.png shows drillsim's picture $1 at the largest size of its 8:5 shape that the
+# window holds, centred: a whole factor pixel for pixel, any other measured on the window's
+# own picture (the bounds of its light pixels against drillsim's), and like drillsim's picture
+# when brought back to 640x400 (a picture one pixel off differs in thousands of pixels).
+# The factor measured is left in `measured`.
+shows() {
+  local want=$1 w h pw ph px py sw sh sx sy fits left top cw ch
+  read -r w h <<<"$(identify -format '%w %h' "$work/shot.png")" || return 1
+  fits=$(awk -v w="$w" -v h="$h" 'BEGIN { s = w / 640 < h / 400 ? w / 640 : h / 400
+    printf "%.4f", s < 1 ? 1 : s }')
+  measured=$fits
+  case $fits in *.0000) measured=${fits%??}; same "$work/shot.png" "$(fitted "$want")"; return ;; esac
+  read -r pw ph px py <<<"$(bounds "$want")"
+  read -r sw sh sx sy <<<"$(bounds "$work/shot.png")"
+  [ "${sw:-0}" -gt 0 ] && [ "${pw:-0}" -gt 0 ] || return 1  # a window still black
+  read -r measured left top cw ch <<<"$(awk -v s="$fits" -v w="$w" -v h="$h" -v pw="$pw" \
+    -v ph="$ph" -v px="$px" -v py="$py" -v sw="$sw" -v sh="$sh" -v sx="$sx" -v sy="$sy" '
+    function off(a, b) { return a > b ? a - b : b - a }
+    BEGIN { mx = sw / pw; my = sh / ph; left = sx - px * mx; top = sy - py * my
+      cw = int(640 * s + 0.5); ch = int(400 * s + 0.5)
+      ok = off(mx, s) <= 0.02 && off(my, s) <= 0.02 && off(left, (w - cw) / 2) <= 2 &&
+        off(top, (h - ch) / 2) <= 2
+      printf "%.2f %d %d %d %d", (mx + my) / 2, ok ? int((w - cw) / 2) : -1, int((h - ch) / 2),
+        cw, ch }')"
+  [ "$left" -ge 0 ] || return 1
+  convert "$work/shot.png" -crop "${cw}x${ch}+${left}+${top}" +repage -resize 640x400\! \
+    "$work/back.png"
+  [ "$(compare -metric AE -fuzz 40% "$work/back.png" "$want" null: 2>&1)" -le 640 ]
+}
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 # Waits up to $1 quarter seconds for the window to show drillsim's picture $2 (brought to
-# 640x400, or with "fit" as $3 at the window's own size).
+# 640x400, or with "fit" as $3 at the window's own size, as `shows` says).
 await() {
   local tries=$1 want=$2 how=${3:-}
   for _ in $(seq "$tries"); do
@@ -172,7 +217,7 @@ await() {
     kill -0 "$drill_pid" 2>/dev/null || fail "$name ended"
     shot || continue
     if [ "$how" = fit ]; then
-      same "$work/shot.png" "$(fitted "$want")" && return 0
+      shows "$want" && return 0
     else
       same "$work/actual.png" "$want" && return 0
     fi
@@ -234,47 +279,71 @@ case $case_name in
     ;;
   fullscreen | fullscreen-wm)
     simulate
-    start_drill
-    await 240 "$work/title.png" fit || fail "the title never showed its SPACE prompt as drillsim draws it"
-    windowed=$(geometry)
-    case $windowed in 1280x800+*) ;; *) fail "the window opened as $windowed, not 1280x800" ;; esac
-    xdotool key F11
-    await_size 1920x1080 || fail "after F11 the window is $(geometry), not the whole 1920x1080 screen"
-    [ "$(geometry)" = 1920x1080+0+0 ] || fail "after F11 the window is $(geometry), not at +0+0"
-    await 40 "$work/title.png" fit || fail "after F11 the window does not show the whole picture"
-    xdotool key F11
-    await_size 1280x800 || fail "after F11 twice the window is $(geometry), not 1280x800 again"
-    [ "$(geometry)" = "$windowed" ] || fail "after F11 twice the window is $(geometry), not $windowed again"
-    await 40 "$work/title.png" fit || fail "after F11 twice the window does not show the whole picture"
-    echo "F11 makes the window the whole screen, F11 again gives it back its size and place"
-    xdotool windowsize "$wid" 1000 700
-    await 40 "$work/title.png" fit || fail "after a resize to 1000x700 the window does not show the whole picture"
-    echo "full screen on, off, and a resize each show the whole picture, centred"
+    # On each screen: the window as it opens, full screen, the window again, and the window
+    # made 1300x700 each show the picture at the largest size that fits (twice its size in the
+    # 1280x800 window on 1920x1080; 2.7 times there in full screen, about 1.9 times on
+    # 1366x768; 1.75 times at 1300x700).
+    for screen in 1920x1080 1366x768; do
+      open_screen "$screen"
+      start_drill
+      await 240 "$work/title.png" fit || fail "on $screen the title never showed its SPACE prompt as drillsim draws it"
+      windowed=$(geometry)
+      if [ "$screen" = 1920x1080 ]; then
+        case $windowed in 1280x800+*) ;; *) fail "on $screen the window opened as $windowed, not 1280x800" ;; esac
+      fi
+      echo "on $screen the window opens as $windowed and shows the picture at $measured times its size"
+      xdotool key F11
+      await_size "$screen" || fail "after F11 the window is $(geometry), not the whole $screen screen"
+      [ "$(geometry)" = "$screen+0+0" ] || fail "after F11 the window is $(geometry), not at +0+0"
+      await 40 "$work/title.png" fit || fail "on $screen after F11 the window does not show the picture at the largest size that fits"
+      echo "on $screen full screen shows the picture at $measured times its size"
+      xdotool key F11
+      await_size "${windowed%%+*}" || fail "after F11 twice the window is $(geometry), not ${windowed%%+*} again"
+      [ "$(geometry)" = "$windowed" ] || fail "after F11 twice the window is $(geometry), not $windowed again"
+      await 40 "$work/title.png" fit || fail "on $screen after F11 twice the window does not show the picture at the largest size that fits"
+      # Wholly on the screen, where the screenshot sees all of it.
+      xdotool windowmove "$wid" 0 0 windowsize "$wid" 1300 700
+      await_size 1300x700 || fail "asked for 1300x700 the window became $(geometry)"
+      await 40 "$work/title.png" fit || fail "on $screen made 1300x700 the window does not show the picture at the largest size that fits"
+      echo "on $screen the window made 1300x700 shows the picture at $measured times its size"
+    done
     ;;
   fits-screen)
     simulate
-    start_drill
-    # The frame openbox gives the window: left, right, top, bottom.
-    for _ in $(seq 50); do
-      read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | tr -dc '0-9 \n' |
-        awk '{ print $1, $2, $3, $4 }')
-      [ -n "$bottom" ] && break
-      sleep 0.1
+    # The screen, and the window's size there with openbox's frame: the largest of the
+    # picture's shape, up to 1280x800, at which the window and its frame fit the screen.
+    for row in "1280x800 1240x775" "1366x768 1189x743" "1280x1024 1278x799"; do
+      read -r screen want <<<"$row"
+      IFS=x read -r screen_w screen_h <<<"$screen"
+      IFS=x read -r want_w want_h <<<"$want"
+      open_screen "$screen"
+      start_drill
+      # The frame openbox gives the window: left, right, top, bottom.
+      bottom=""
+      for _ in $(seq 50); do
+        read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | tr -dc '0-9 \n' |
+          awk '{ print $1, $2, $3, $4 }')
+        [ -n "$bottom" ] && break
+        sleep 0.1
+      done
+      [ -n "$bottom" ] || fail "openbox gave the window no frame"
+      IFS='x+' read -r w h x y <<<"$(geometry)"
+      [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le "$screen_w" ] \
+        && [ $((y + h + bottom)) -le "$screen_h" ] \
+        || fail "the window ${w}x${h}+${x}+${y} with its frame ($left, $right, $top, $bottom) is not wholly on the $screen screen"
+      [ $((w - want_w)) -ge -1 ] && [ $((w - want_w)) -le 1 ] && [ $((h - want_h)) -ge -1 ] \
+        && [ $((h - want_h)) -le 1 ] \
+        || fail "on $screen the window is ${w}x${h}, not the largest of the picture's shape that fits: $want"
+      echo "the ${w}x${h} window and its frame lie wholly on the $screen screen"
+      await 240 "$work/title.png" fit || fail "on $screen the title never showed its SPACE prompt as drillsim draws it"
+      echo "on $screen the window shows the picture at $measured times its size"
+      xdotool windowsize "$wid" 300 200
+      sleep 1
+      IFS='x+' read -r w h x y <<<"$(geometry)"
+      [ "$w" -ge 640 ] && [ "$h" -ge 400 ] || fail "asked for 300x200 the window became ${w}x${h}, less than 640x400"
+      await 40 "$work/title.png" fit || fail "after a resize to 300x200 the window does not show the whole picture"
+      echo "asked for 300x200 the window stays at ${w}x${h}"
     done
-    [ -n "$bottom" ] || fail "openbox gave the window no frame"
-    IFS='x+' read -r w h x y <<<"$(geometry)"
-    [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le 1280 ] \
-      && [ $((y + h + bottom)) -le 800 ] \
-      || fail "the window ${w}x${h}+${x}+${y} with its frame ($left, $right, $top, $bottom) is not wholly on the 1280x800 screen"
-    [ "${w}x${h}" = 640x400 ] || fail "the window is ${w}x${h}, not the largest whole factor that fits: 640x400"
-    echo "the ${w}x${h} window and its frame lie wholly on the 1280x800 screen"
-    await 240 "$work/title.png" fit || fail "the title never showed its SPACE prompt as drillsim draws it"
-    xdotool windowsize "$wid" 300 200
-    sleep 1
-    IFS='x+' read -r w h x y <<<"$(geometry)"
-    [ "$w" -ge 640 ] && [ "$h" -ge 400 ] || fail "asked for 300x200 the window became ${w}x${h}, less than 640x400"
-    await 40 "$work/title.png" fit || fail "after a resize to 300x200 the window does not show the whole picture"
-    echo "asked for 300x200 the window stays at ${w}x${h}"
     ;;
   display-gone)
     simulate
