@@ -122,6 +122,24 @@ int WriteAll(int fd, const void* data, size_t size) {
   return 0;
 }
 
+OutputBuf::int_type OutputBuf::overflow(int_type c) {
+  if (!Drain()) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int OutputBuf::sync() { return Drain() ? 0 : -1; }
+
+bool OutputBuf::Drain() {
+  if (!error_) error_ = WriteAll(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
+  if (error_) return false;
+  setp(buf_, buf_ + sizeof buf_);
+  return true;
+}
+
 FileReplacement::~FileReplacement() { Drop(); }
 
 void FileReplacement::Drop() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <streambuf>
 #include <string>
 
 namespace pc98 {
@@ -13,6 +14,25 @@ namespace pc98 {
 // Writes all `size` bytes of `data` to `fd`, going on after a short write or a signal; 0 when
 // all were written, otherwise the errno of the write that failed.
 int WriteAll(int fd, const void* data, size_t size);
+
+// A stream's buffer that writes to a file descriptor with WriteAll: a failed write fails the
+// stream, nothing more is written after it, and error() keeps its errno.
+class OutputBuf : public std::streambuf {
+ public:
+  explicit OutputBuf(int fd) : fd_(fd) { setp(buf_, buf_ + sizeof buf_); }
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  bool Drain();
+
+  int fd_;
+  int error_ = 0;
+  char buf_[1 << 16];
+};
 
 // A new file for `path`, written where no one sees it and put in place by Commit, so that the
 // file it replaces stays as it was until then: a failure, a signal or a crash leaves that one

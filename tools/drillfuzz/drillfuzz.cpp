@@ -33,36 +33,6 @@
 
 namespace {
 
-// Standard output, written in blocks with write(2) so that a failed write is known with its
-// reason; nothing more is written after one has failed, and the stream on it fails.
-class Stdout : public std::streambuf {
- public:
-  Stdout() : buf_(1 << 16) { setp(buf_.data(), buf_.data() + buf_.size()); }
-  // Writes what is held; 0, or the errno of the write that failed.
-  int Flush() {
-    sync();
-    return error_;
-  }
-
- protected:
-  int overflow(int c) override {
-    if (sync() != 0) return traits_type::eof();
-    if (c == traits_type::eof()) return traits_type::not_eof(c);
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-    return c;
-  }
-  int sync() override {
-    if (error_ == 0 && pptr() > pbase()) error_ = pc98::WriteAll(1, pbase(), pptr() - pbase());
-    setp(buf_.data(), buf_.data() + buf_.size());
-    return error_ == 0 ? 0 : -1;
-  }
-
- private:
-  std::vector<char> buf_;
-  int error_ = 0;
-};
-
 [[noreturn]] void CannotWrite(int error) {
   throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(error));
 }
@@ -70,8 +40,9 @@ class Stdout : public std::streambuf {
 // The report written so far has reached standard output: true. A reader that has gone (a
 // closed pipe) is the ordinary end of the report: false, and nothing more is written. Any
 // other failure is thrown.
-bool Written(Stdout& out) {
-  const int error = out.Flush();
+bool Written(pc98::OutputBuf& out) {
+  out.pubsync();
+  const int error = out.error();
   if (error == 0) return true;
   if (error == EPIPE) return false;
   CannotWrite(error);
@@ -235,7 +206,7 @@ struct Figures {
 // Everything but the failures nothing else catches (no memory, no temporary folder, a report
 // that cannot be written).
 int Run(int argc, char** argv) {
-  Stdout stdout_buf;
+  pc98::OutputBuf stdout_buf(STDOUT_FILENO);
   std::ostream out(&stdout_buf);
   std::vector<std::string> names;
   double seconds = 10;

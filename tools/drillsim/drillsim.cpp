@@ -79,37 +79,6 @@ class ScriptBuf : public std::streambuf {
   char buf_[1 << 16];
 };
 
-// The output, written to a file descriptor; a failed write fails the stream and error() keeps
-// the errno.
-class OutputBuf : public std::streambuf {
- public:
-  explicit OutputBuf(int fd) : fd_(fd) { setp(buf_, buf_ + sizeof buf_); }
-  int error() const { return error_; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!Drain()) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(c);
-      pbump(1);
-    }
-    return traits_type::not_eof(c);
-  }
-  int sync() override { return Drain() ? 0 : -1; }
-
- private:
-  bool Drain() {
-    if (!error_) error_ = pc98::WriteAll(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
-    if (error_) return false;
-    setp(buf_, buf_ + sizeof buf_);
-    return true;
-  }
-
-  int fd_;
-  int error_ = 0;
-  char buf_[1 << 16];
-};
-
 // Everything but the failures nothing else catches (no memory, a missing converter).
 int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
@@ -184,7 +153,7 @@ int Run(int argc, char** argv) {
   }
   ScriptBuf script_buf(script_fd);
   std::istream script(&script_buf);
-  OutputBuf out_buf(out_fd);
+  pc98::OutputBuf out_buf(out_fd);
   std::ostream out(&out_buf);
 
   const pc98::SimResult r = pc98::Simulate([&](pc98::Machine& m) { entry->make(m)->MainLoop(); },
